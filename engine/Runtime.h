@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/DeviceClock.h"
+#include "engine/Object.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// Something the runtime ticks once a frame at a fixed point (input, tweens, the draw hook); subsystems of the
+// engine register themselves here rather than the runtime knowing each of them.
+class IFrameSystem {
+public:
+    virtual ~IFrameSystem() = default;
+    virtual void Tick(const Time& time) = 0;
+    // An object is about to be destroyed: drop everything that refers to it.
+    virtual void OnObjectDestroyed(const Object* /*object*/) {}
+};
+
+enum class FramePhase { Input, Update, Routines, Tweens, Late, Draw, Count };
+
+// One frame loop. Step(dt) runs exactly one frame: input, per-frame updates, routines, tweens, late systems, the
+// deferred structural changes, then drawing. Nothing here reads a wall clock: time enters through dt.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    void Step(float deltaSeconds);
+
+    // Time. While paused, scaled time and scaled waits stand still; real time runs.
+    const Time& GetTime() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+    void SetPaused(bool paused) { time_.paused = paused; }
+    bool Paused() const { return time_.paused; }
+
+    DeviceClock& Clock() { return clock_; }
+    const DeviceClock& Clock() const { return clock_; }
+
+    RoutineScheduler& Routines() { return routines_; }
+
+    // A host for routines of code that owns no object; it never deactivates.
+    Object* PersistentHost() const { return persistentHost_; }
+
+    // Scenes. Every scene is a root object; the persistent root holds objects that survive a scene change.
+    Object* PersistentRoot() const { return persistentRoot_.get(); }
+    Object* CreateScene(const std::string& name);
+    Object* FindScene(const std::string& name) const;
+    void UnloadScene(const std::string& name);
+    size_t SceneCount() const { return scenes_.size(); }
+    Object* SceneAt(size_t i) const { return scenes_[i].get(); }
+    // Finds "Scene/Child/..." across the scenes and the persistent root (whose own name is "Persistent").
+    Object* FindPath(std::string_view path) const;
+
+    // Runs at this frame's structural point (or the next frame's, when called after it).
+    void Defer(std::function<void()> action);
+
+    // Frame systems are ticked in phase order, each phase in registration order. Not owned.
+    void AddSystem(FramePhase phase, IFrameSystem* system);
+    void RemoveSystem(IFrameSystem* system);
+
+    // Set by the front end; runs at the end of each step.
+    void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+
+    // Called by objects.
+    void RegisterForUpdate(Component* c);
+    void UnregisterForUpdate(Component* c);
+    void QueueStart(Component* c);
+    void QueueDestroy(Object* o);
+    void NotifyObjectDestroyed(const Object* o);
+
+private:
+    void RunUpdates();
+    void ApplyDeferred();
+
+    Time time_;
+    DeviceClock clock_;
+    RoutineScheduler routines_;
+    std::unique_ptr<Object> persistentRoot_;
+    Object* persistentHost_ = nullptr;
+    std::vector<std::unique_ptr<Object>> scenes_;
+    std::vector<Component*> updates_;
+    bool updatesDirty_ = false;
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<Handle<Component>> startScratch_;
+    std::vector<Handle<Object>> pendingDestroy_;
+    std::vector<Handle<Object>> destroyScratch_;
+    std::vector<std::function<void()>> deferred_;
+    std::vector<std::function<void()>> deferredScratch_;
+    std::vector<IFrameSystem*> systems_[static_cast<int>(FramePhase::Count)];
+    std::function<void()> drawHook_;
+};
+
+} // namespace Engine
