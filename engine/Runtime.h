@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/DeviceClock.h"
 #include "engine/Object.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/SpriteRegistry.h"
 
 #include <functional>
 #include <memory>
@@ -46,6 +50,16 @@ public:
 
     RoutineScheduler& Routines() { return routines_; }
 
+    // Platform-facing services the front end fills in; headless runs keep the silent or approximate defaults.
+    Application& App() { return app_; }
+    SpriteRegistry& Sprites() { return sprites_; }
+    const IFontMetrics& Fonts() const { return fonts_ ? *fonts_ : defaultFonts_; }
+    void SetFontMetrics(const IFontMetrics* fonts) { fonts_ = fonts; }
+    IAudio& Audio() { return audio_ ? *audio_ : silentAudio_; }
+    void SetAudio(IAudio* audio) { audio_ = audio; }
+    IHaptics& Haptics() { return haptics_ ? *haptics_ : silentHaptics_; }
+    void SetHaptics(IHaptics* haptics) { haptics_ = haptics; }
+
     // A host for routines of code that owns no object; it never deactivates.
     Object* PersistentHost() const { return persistentHost_; }
 
@@ -82,6 +96,14 @@ private:
 
     Time time_;
     DeviceClock clock_;
+    Application app_;
+    SpriteRegistry sprites_;
+    ApproximateFontMetrics defaultFonts_;
+    const IFontMetrics* fonts_ = nullptr;
+    SilentAudio silentAudio_;
+    IAudio* audio_ = nullptr;
+    SilentHaptics silentHaptics_;
+    IHaptics* haptics_ = nullptr;
     RoutineScheduler routines_;
     std::unique_ptr<Object> persistentRoot_;
     Object* persistentHost_ = nullptr;
