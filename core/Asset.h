@@ -20,6 +20,8 @@ public:
     virtual void Configure(const nlohmann::json& /*fields*/) {}
     // The asset comes to life (Unity's enable of a loaded asset): variables reset or load their value here.
     virtual void OnEnable() {}
+    // Whether content is expected to give this asset its values (a missing file is then an error).
+    virtual bool ExpectsContent() const { return false; }
 
 private:
     std::string name_;

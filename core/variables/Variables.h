@@ -24,6 +24,7 @@ public:
         }
     }
     operator T() const { return Value; }
+    bool ExpectsContent() const override { return true; }
 };
 
 void ReadField(const nlohmann::json& fields, const char* member, int& out, const std::string& asset);
