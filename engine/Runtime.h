@@ -29,7 +29,8 @@ public:
 enum class FramePhase { Input, Update, Routines, Tweens, Late, Draw, Count };
 
 // One frame loop. Step(dt) runs exactly one frame: input, per-frame updates, routines, tweens, late systems, the
-// deferred structural changes, then drawing. Nothing here reads a wall clock: time enters through dt.
+// deferred structural changes, then drawing. Nothing here reads a wall clock: time enters through dt. An exception
+// from a component's Start or Update is logged with the object's path and the frame goes on.
 class Runtime {
 public:
     Runtime();
@@ -59,6 +60,10 @@ public:
     void SetAudio(IAudio* audio) { audio_ = audio; }
     IHaptics& Haptics() { return haptics_ ? *haptics_ : silentHaptics_; }
     void SetHaptics(IHaptics* haptics) { haptics_ = haptics; }
+    // The screen in pixels (the letter-boxed 9:16 view the front end draws into); headless runs keep the
+    // reference size.
+    Vec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
     // A host for routines of code that owns no object; it never deactivates.
     Object* PersistentHost() const { return persistentHost_; }
@@ -66,8 +71,19 @@ public:
     // Scenes. Every scene is a root object; the persistent root holds objects that survive a scene change.
     Object* PersistentRoot() const { return persistentRoot_.get(); }
     Object* CreateScene(const std::string& name);
+    // Makes a root built apart (not in any tree) a loaded scene; its subtree wakes now, all at once.
+    Object* AddScene(std::unique_ptr<Object> root);
     Object* FindScene(const std::string& name) const;
+    // Removes the first loaded scene of that name with its objects: at once between frames and at the frame's
+    // structural point, else (from an update, a routine, a hook) at this frame's structural point.
     void UnloadScene(const std::string& name);
+    void UnloadScene(Object* scene);
+    // Where objects made with no parent go: the scene set here while it stays loaded, else the first loaded
+    // scene; null when no scene is loaded.
+    Object* ActiveScene() const;
+    void SetActiveScene(Object* scene);
+    // Moves an object of a scene under the persistent root, so that it survives its scene being unloaded.
+    void DontDestroyOnLoad(Object* object);
     size_t SceneCount() const { return scenes_.size(); }
     Object* SceneAt(size_t i) const { return scenes_[i].get(); }
     // Finds "Scene/Child/..." across the scenes and the persistent root (whose own name is "Persistent").
@@ -76,7 +92,8 @@ public:
     // Runs at this frame's structural point (or the next frame's, when called after it).
     void Defer(std::function<void()> action);
 
-    // Frame systems are ticked in phase order, each phase in registration order. Not owned.
+    // Frame systems are ticked in phase order, each phase in registration order. Not owned: a system removes
+    // itself before it dies. An exception from a system's Tick is logged and the frame goes on.
     void AddSystem(FramePhase phase, IFrameSystem* system);
     void RemoveSystem(IFrameSystem* system);
 
@@ -93,6 +110,11 @@ public:
 private:
     void RunUpdates();
     void ApplyDeferred();
+    void TickPhase(FramePhase phase);
+    void CompactSystems();
+    void UnloadSceneNow(Object* scene);
+    // Structural changes asked for now must wait for the frame's structural point.
+    bool MustDeferStructure() const { return (stepping_ && !applyingDeferred_) || routines_.IsResuming(); }
 
     Time time_;
     DeviceClock clock_;
@@ -104,6 +126,7 @@ private:
     IAudio* audio_ = nullptr;
     SilentHaptics silentHaptics_;
     IHaptics* haptics_ = nullptr;
+    Vec2 screenSize_{1080.0f, 1920.0f};
     RoutineScheduler routines_;
     std::unique_ptr<Object> persistentRoot_;
     Object* persistentHost_ = nullptr;
@@ -117,7 +140,11 @@ private:
     std::vector<std::function<void()>> deferred_;
     std::vector<std::function<void()>> deferredScratch_;
     std::vector<IFrameSystem*> systems_[static_cast<int>(FramePhase::Count)];
+    bool systemsDirty_ = false;
     std::function<void()> drawHook_;
+    Handle<Object> activeScene_;
+    bool stepping_ = false;
+    bool applyingDeferred_ = false;
 };
 
 } // namespace Engine
