@@ -127,3 +127,17 @@ TEST(RoutineHandler, StaticRoutinesOutliveTheObjectThatAskedForThem) {
     EXPECT_FALSE(handle.IsRunning());
     CustomUtilities::RoutineHandler::SetRuntime(nullptr);
 }
+
+#include "core/helpers/GyroInput.h"
+
+TEST(DateHelpers, GyroStoresAUnitVectorOrZero) {
+    Vector3Shared shared;
+    CustomUtilities::Gyro::GyroInput gyro;
+    gyro.Vector3Shared = &shared;
+    gyro.Acceleration = {0.0f, 0.0f, -9.81f};
+    gyro.UpdateGyroInput();
+    EXPECT_NEAR(shared.Value.Length(), 1.0f, 1e-5f);
+    gyro.Acceleration = {};
+    gyro.UpdateGyroInput();
+    EXPECT_EQ(shared.Value, (Engine::Vec3{0.0f, 0.0f, 0.0f}));
+}
