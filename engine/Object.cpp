@@ -1,5 +1,6 @@
 #include "engine/Object.h"
 
+#include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Runtime.h"
@@ -57,8 +58,8 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     Runtime* rt = GetRuntime();
-    if (!rt || !object_->activeInHierarchy_) {
-        // Like starting a routine on an inactive object: nothing runs.
+    if (!rt) {
+        // Outside a runtime's tree the object is inactive: nothing runs.
         return {};
     }
     return rt->Routines().Start(std::move(routine), object_);
@@ -78,6 +79,9 @@ Object::~Object() {
     life_.reset();
     // Children go before components so that a child's teardown can still reach its parent's components.
     children_.clear();
+    // An object freed outside a runtime's tree (a pooled or detached one) still owes OnDestroy to the components
+    // that woke.
+    NotifyComponentsDestroyed();
     components_.clear();
 }
 
@@ -118,6 +122,12 @@ void Object::SetParent(Object* newParent, int index) {
             SetSiblingIndex(index);
         }
         return;
+    }
+    for (const Object* o = newParent; o; o = o->parent_) {
+        if (o == this) {
+            Log::Error("[ERR][OBJECT] '" + Path() + "' cannot become a child of its own subtree");
+            return;
+        }
     }
     // Keep the lifecycle quiet when the move stays inside one active tree.
     Object* oldParent = parent_;
@@ -228,6 +238,10 @@ void Object::Destroy() {
     if (destroyPending_) {
         return;
     }
+    if (runtime_ && this == runtime_->PersistentRoot()) {
+        Log::Error("[ERR][OBJECT] the persistent root cannot be destroyed");
+        return;
+    }
     if (runtime_) {
         destroyPending_ = true;
         runtime_->QueueDestroy(this);
@@ -270,16 +284,19 @@ void Object::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     if (now) {
         ActivateComponents();
-        for (size_t i = 0; i < children_.size(); ++i) {
-            children_[i]->RefreshActive(activeInHierarchy_);
-        }
     } else {
         DeactivateComponents();
         if (runtime_) {
             runtime_->Routines().StopAllOf(this);
         }
-        for (size_t i = 0; i < children_.size(); ++i) {
-            children_[i]->RefreshActive(false);
+    }
+    // A hook may move a child away (DontDestroyOnLoad in Awake) or add one: step past a child only once it is
+    // still in its slot, so that the sibling sliding into the slot is not skipped. Refreshing is idempotent.
+    for (size_t i = 0; i < children_.size();) {
+        Object* child = children_[i].get();
+        child->RefreshActive(activeInHierarchy_);
+        if (i < children_.size() && children_[i].get() == child) {
+            ++i;
         }
     }
 }
@@ -324,6 +341,14 @@ void Object::NotifyDestroyRecursive() {
     for (size_t i = 0; i < children_.size(); ++i) {
         children_[i]->NotifyDestroyRecursive();
     }
+    NotifyComponentsDestroyed();
+    if (runtime_) {
+        runtime_->Routines().StopAllOf(this);
+        runtime_->NotifyObjectDestroyed(this);
+    }
+}
+
+void Object::NotifyComponentsDestroyed() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->destroyed_) {
@@ -332,10 +357,6 @@ void Object::NotifyDestroyRecursive() {
                 c->OnDestroy();
             }
         }
-    }
-    if (runtime_) {
-        runtime_->Routines().StopAllOf(this);
-        runtime_->NotifyObjectDestroyed(this);
     }
 }
 

@@ -216,6 +216,7 @@ private:
     void DeactivateComponents();
     void DestroyNow();
     void NotifyDestroyRecursive();
+    void NotifyComponentsDestroyed();
 
     std::string name_;
     Object* parent_ = nullptr;

@@ -7,6 +7,21 @@
 #include <exception>
 
 namespace Engine {
+namespace {
+
+// Frame steps arrive as floats and add up in a double, so a wait of exactly n frames' worth of seconds may land a
+// hair short of its end; waits end when they are within this much of it.
+constexpr double kTimeSlack = 1e-4;
+
+std::string HostPath(const RoutineRoot& root) {
+    if (!root.hasHost) {
+        return "<none>";
+    }
+    Object* o = root.host.Get();
+    return o ? o->Path() : "<destroyed>";
+}
+
+} // namespace
 
 bool RoutineHandle::IsRunning() const {
     auto r = root.lock();
@@ -23,6 +38,11 @@ RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Object* host) {
     if (!routine.Valid()) {
+        return {};
+    }
+    if (host && !host->ActiveInHierarchy()) {
+        // Like the scheduler's own rule for a host that goes inactive: the routine never runs.
+        Log::Warning("[WARN][ROUTINE] routine not started: '" + host->Path() + "' is not active");
         return {};
     }
     auto root = std::make_shared<RoutineRoot>();
@@ -67,9 +87,9 @@ bool RoutineScheduler::WaitOver(RoutineRoot& root) const {
     case WaitKind::Frame:
         return true;
     case WaitKind::Seconds:
-        return time_.time >= root.until;
+        return time_.time + kTimeSlack >= root.until;
     case WaitKind::RealSeconds:
-        return time_.realTime >= root.until;
+        return time_.realTime + kTimeSlack >= root.until;
     case WaitKind::Until:
         return !root.predicate || root.predicate();
     case WaitKind::While:
@@ -99,11 +119,7 @@ void RoutineScheduler::Resume(RoutineRoot& root) {
 void RoutineScheduler::Finish(RoutineRoot& root) {
     std::exception_ptr error = root.top ? root.top.promise().exception : nullptr;
     if (error) {
-        std::string host = "<none>";
-        if (root.hasHost) {
-            Object* o = root.host.Get();
-            host = o ? o->Path() : "<destroyed>";
-        }
+        std::string host = HostPath(root);
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -141,9 +157,11 @@ void RoutineScheduler::Stop(RoutineRoot& root) {
 }
 
 void RoutineScheduler::Tick() {
+    // Roots are only erased at depth 0, so the raw pointers below stay valid whatever a routine or a destructor
+    // run from here stops or starts.
+    ++tickDepth_;
     const size_t count = roots_.size();
     for (size_t i = 0; i < count && i < roots_.size(); ++i) {
-        // Hold a reference: the routine may stop everything, including itself.
         RoutineRoot* root = roots_[i].get();
         if (root->finished) {
             continue;
@@ -155,10 +173,24 @@ void RoutineScheduler::Tick() {
                 continue;
             }
         }
-        if (WaitOver(*root)) {
+        bool over = false;
+        try {
+            over = WaitOver(*root);
+        } catch (const std::exception& e) {
+            Log::Error("[ERR][ROUTINE] wait condition of routine on '" + HostPath(*root) + "' failed: " + e.what());
+            Stop(*root);
+            continue;
+        } catch (...) {
+            Log::Error("[ERR][ROUTINE] wait condition of routine on '" + HostPath(*root) +
+                       "' failed with an unknown exception");
+            Stop(*root);
+            continue;
+        }
+        if (over) {
             Resume(*root);
         }
     }
+    --tickDepth_;
     if (tickDepth_ == 0) {
         Compact();
     }

@@ -52,13 +52,16 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Runs the routine at once up to its first wait, then once a frame. A null host means the routine has no
-    // object to die with (the persistent routine host uses that).
+    // object to die with (the persistent routine host uses that); an inactive host starts nothing.
     RoutineHandle Start(Routine routine, Object* host);
 
     void Tick();
     void StopAllOf(const Object* host);
     void StopAll();
     size_t RunningCount() const;
+    // True while the scheduler runs routines: a routine's code, a wait condition or a stopped routine's destructors
+    // may be on the stack.
+    bool IsResuming() const { return tickDepth_ > 0; }
 
     const Time& GetTime() const { return time_; }
 

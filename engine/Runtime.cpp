@@ -23,11 +23,10 @@ Runtime::Runtime() : routines_(time_) {
 
 Runtime::~Runtime() {
     // Tear the trees down while the runtime's lists still exist, so that OnDisable/OnDestroy may use them.
-    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
-        (*it)->RefreshActive(false);
-        (*it)->NotifyDestroyRecursive();
+    // One scene at a time from the last: a teardown hook may itself unload or create a scene.
+    while (!scenes_.empty()) {
+        UnloadSceneNow(scenes_.back().get());
     }
-    scenes_.clear();
     persistentRoot_->RefreshActive(false);
     persistentRoot_->NotifyDestroyRecursive();
     routines_.StopAll();
@@ -43,27 +42,46 @@ void Runtime::Step(float deltaSeconds) {
     time_.realTime += deltaSeconds;
     time_.deltaTime = time_.paused ? 0.0f : deltaSeconds * time_.timeScale;
     time_.time += time_.deltaTime;
+    if (systemsDirty_) {
+        CompactSystems();
+    }
 
-    auto tickPhase = [this](FramePhase phase) {
-        auto& list = systems_[static_cast<int>(phase)];
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i]) {
-                list[i]->Tick(time_);
-            }
-        }
-    };
-
-    tickPhase(FramePhase::Input);
+    struct SteppingScope {
+        bool& flag;
+        explicit SteppingScope(bool& f) : flag(f) { flag = true; }
+        ~SteppingScope() { flag = false; }
+    } stepping(stepping_);
+    TickPhase(FramePhase::Input);
     RunUpdates();
-    tickPhase(FramePhase::Update);
+    TickPhase(FramePhase::Update);
     routines_.Tick();
-    tickPhase(FramePhase::Routines);
-    tickPhase(FramePhase::Tweens);
-    tickPhase(FramePhase::Late);
+    TickPhase(FramePhase::Routines);
+    TickPhase(FramePhase::Tweens);
+    TickPhase(FramePhase::Late);
     ApplyDeferred();
-    tickPhase(FramePhase::Draw);
+    TickPhase(FramePhase::Draw);
     if (drawHook_) {
         drawHook_();
+    }
+}
+
+void Runtime::TickPhase(FramePhase phase) {
+    auto& list = systems_[static_cast<int>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (IFrameSystem* system = list[i]) {
+            try {
+                system->Tick(time_);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("[ERR][RUNTIME] frame system failed: ") + e.what());
+            }
+        }
+    }
+}
+
+void Runtime::CompactSystems() {
+    systemsDirty_ = false;
+    for (auto& list : systems_) {
+        std::erase(list, nullptr);
     }
 }
 
@@ -75,7 +93,11 @@ void Runtime::RunUpdates() {
             Component* c = h.Get();
             if (c && !c->started_ && c->live_ && !c->destroyed_) {
                 c->started_ = true;
-                c->Start();
+                try {
+                    c->Start();
+                } catch (const std::exception& e) {
+                    Log::Error("[ERR][RUNTIME] Start on '" + c->GetObject()->Path() + "' failed: " + e.what());
+                }
             }
         }
         startScratch_.clear();
@@ -84,7 +106,11 @@ void Runtime::RunUpdates() {
     for (size_t i = 0; i < count && i < updates_.size(); ++i) {
         Component* c = updates_[i];
         if (c && c->started_ && c->live_) {
-            c->Update(time_.deltaTime);
+            try {
+                c->Update(time_.deltaTime);
+            } catch (const std::exception& e) {
+                Log::Error("[ERR][RUNTIME] Update on '" + c->GetObject()->Path() + "' failed: " + e.what());
+            }
         }
     }
     if (updatesDirty_) {
@@ -125,8 +151,9 @@ void Runtime::QueueDestroy(Object* o) { pendingDestroy_.push_back(o->GetHandle()
 
 void Runtime::NotifyObjectDestroyed(const Object* o) {
     for (auto& list : systems_) {
-        for (IFrameSystem* s : list) {
-            if (s) {
+        // By index: a system may add another while it hears of the object.
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (IFrameSystem* s = list[i]) {
                 s->OnObjectDestroyed(o);
             }
         }
@@ -136,6 +163,7 @@ void Runtime::NotifyObjectDestroyed(const Object* o) {
 void Runtime::Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
 
 void Runtime::ApplyDeferred() {
+    applyingDeferred_ = true;
     // Deferred work may defer more; it runs in the same pass, up to a bound that keeps a loop from hanging a frame.
     for (int round = 0; round < 8 && (!deferred_.empty() || !pendingDestroy_.empty()); ++round) {
         if (!deferred_.empty()) {
@@ -156,25 +184,25 @@ void Runtime::ApplyDeferred() {
                     if (o->parent_) {
                         o->DestroyNow();
                     } else {
-                        // A scene root.
-                        for (auto& scene : scenes_) {
-                            if (scene.get() == o) {
-                                UnloadScene(scene->Name());
-                                break;
-                            }
-                        }
+                        UnloadSceneNow(o);
                     }
                 }
             }
             destroyScratch_.clear();
         }
     }
+    applyingDeferred_ = false;
 }
 
-Object* Runtime::CreateScene(const std::string& name) {
-    auto scene = std::make_unique<Object>(name);
-    Object* raw = scene.get();
-    scenes_.push_back(std::move(scene));
+Object* Runtime::CreateScene(const std::string& name) { return AddScene(std::make_unique<Object>(name)); }
+
+Object* Runtime::AddScene(std::unique_ptr<Object> root) {
+    if (!root || root->parent_ || root->runtime_) {
+        Log::Error("[ERR][RUNTIME] a scene must be a root object outside every tree");
+        return nullptr;
+    }
+    Object* raw = root.get();
+    scenes_.push_back(std::move(root));
     raw->SetRuntimeRecursive(this);
     raw->RefreshActive(true);
     return raw;
@@ -189,16 +217,70 @@ Object* Runtime::FindScene(const std::string& name) const {
     return nullptr;
 }
 
-void Runtime::UnloadScene(const std::string& name) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s->Name() == name; });
-    if (it == scenes_.end()) {
+void Runtime::UnloadScene(const std::string& name) { UnloadScene(FindScene(name)); }
+
+void Runtime::UnloadScene(Object* scene) {
+    bool loaded = std::any_of(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
+    if (!scene || !loaded || scene->IsDestroyPending()) {
         return;
     }
-    std::unique_ptr<Object> scene = std::move(*it);
+    if (MustDeferStructure()) {
+        // Its objects may be running right now (the caller may be one of them).
+        scene->Destroy();
+        return;
+    }
+    UnloadSceneNow(scene);
+}
+
+void Runtime::UnloadSceneNow(Object* scene) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
+    if (it == scenes_.end()) {
+        // A root that is no scene (it never was one, or is gone already) has nothing to unload.
+        scene->destroyPending_ = false;
+        return;
+    }
+    std::unique_ptr<Object> owned = std::move(*it);
     scenes_.erase(it);
-    scene->destroyPending_ = true;
-    scene->RefreshActive(false);
-    scene->NotifyDestroyRecursive();
+    owned->destroyPending_ = true;
+    owned->RefreshActive(false);
+    owned->NotifyDestroyRecursive();
+}
+
+Object* Runtime::ActiveScene() const {
+    if (Object* s = activeScene_.Get(); s && !s->IsDestroyPending()) {
+        return s;
+    }
+    for (const auto& s : scenes_) {
+        if (!s->IsDestroyPending()) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+void Runtime::SetActiveScene(Object* scene) {
+    bool loaded = std::any_of(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
+    if (!loaded) {
+        Log::Error("[ERR][RUNTIME] only a loaded scene can be the active scene");
+        return;
+    }
+    activeScene_ = scene->GetHandle();
+}
+
+void Runtime::DontDestroyOnLoad(Object* object) {
+    if (!object || object == persistentRoot_.get()) {
+        return;
+    }
+    for (const Object* o = object->parent_; o; o = o->parent_) {
+        if (o == persistentRoot_.get()) {
+            return; // kept already
+        }
+    }
+    if (!object->parent_) {
+        Log::Error("[ERR][RUNTIME] '" + object->Name() + "' has no parent: only an object inside a tree can be kept");
+        return;
+    }
+    object->SetParent(persistentRoot_.get());
 }
 
 Object* Runtime::FindPath(std::string_view path) const {
@@ -220,7 +302,10 @@ Object* Runtime::FindPath(std::string_view path) const {
 }
 
 void Runtime::AddSystem(FramePhase phase, IFrameSystem* system) {
-    systems_[static_cast<int>(phase)].push_back(system);
+    auto& list = systems_[static_cast<int>(phase)];
+    if (system && std::find(list.begin(), list.end(), system) == list.end()) {
+        list.push_back(system);
+    }
 }
 
 void Runtime::RemoveSystem(IFrameSystem* system) {
@@ -229,6 +314,7 @@ void Runtime::RemoveSystem(IFrameSystem* system) {
         for (auto& s : list) {
             if (s == system) {
                 s = nullptr;
+                systemsDirty_ = true;
             }
         }
     }

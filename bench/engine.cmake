@@ -1,0 +1,4 @@
+if(TARGET qm_engine)
+  add_executable(bench_engine ${CMAKE_CURRENT_LIST_DIR}/bench_engine.cpp)
+  target_link_libraries(bench_engine PRIVATE qm_engine benchmark::benchmark)
+endif()

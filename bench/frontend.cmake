@@ -1,0 +1,5 @@
+if(TARGET qm_frontend)
+  add_executable(bench_frontend ${CMAKE_CURRENT_LIST_DIR}/bench_frontend.cpp)
+  target_link_libraries(bench_frontend PRIVATE qm_frontend benchmark::benchmark)
+  target_compile_definitions(bench_frontend PRIVATE QM_BENCH_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+endif()

@@ -1,0 +1,63 @@
+#include "frontend/ArtLibrary.h"
+
+#include "engine/Log.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <utility>
+
+namespace Frontend {
+
+ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::filesystem::path artDir)
+    : renderer_(renderer), artDir_(std::move(artDir)) {}
+
+bool ArtLibrary::IsValidName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') {
+        return false;
+    }
+    char previous = 0;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                  (c == '/' && previous != '/');
+        if (!ok) {
+            return false;
+        }
+        previous = c;
+    }
+    return true;
+}
+
+const SpriteTexture* ArtLibrary::Get(std::string_view name) {
+    std::string key(name);
+    auto it = loaded_.find(key);
+    if (it != loaded_.end()) {
+        return it->second ? it->second.get() : nullptr;
+    }
+    std::unique_ptr<SpriteTexture> texture;
+    if (!IsValidName(name)) {
+        Engine::Log::Error("[ERR][ART] refused art name '" + key + "'");
+    } else {
+        std::filesystem::path file = artDir_ / (key + ".png");
+        if (resolver_) {
+            if (auto resolved = resolver_(name)) {
+                file = *resolved;
+            }
+        }
+        SDL_Surface* surface = IMG_Load(file.string().c_str());
+        if (!surface) {
+            Engine::Log::Error("[ERR][ART] cannot load " + file.string() + ": " + IMG_GetError());
+        } else {
+            texture = std::make_unique<SpriteTexture>(SpriteTexture::FromSurface(renderer_, surface));
+            SDL_FreeSurface(surface);
+            if (!texture->Valid()) {
+                Engine::Log::Error("[ERR][ART] cannot make a texture of " + file.string() + ": " + SDL_GetError());
+                texture.reset();
+            }
+        }
+    }
+    const SpriteTexture* result = texture.get();
+    loaded_.emplace(std::move(key), std::move(texture));
+    return result;
+}
+
+} // namespace Frontend

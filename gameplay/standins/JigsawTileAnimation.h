@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Object.h"
+
+namespace QM::Meta {
+
+// The jigsaw-piece look of a tile. Until the jigsaw collection is built a jigsaw tile looks like a plain tile.
+class JigsawTileAnimation : public Engine::Component {
+public:
+    virtual void TileLocked() {}
+    virtual void TileNormal() {}
+    virtual void TileTap() {}
+    virtual void Collected() {}
+};
+
+// Whether a level may hold a jigsaw tile. Until the jigsaw collection is built it never may.
+class JigsawSpawnData {
+public:
+    virtual ~JigsawSpawnData() = default;
+    virtual bool CanSpawnJigsaw() { return false; }
+};
+
+} // namespace QM::Meta

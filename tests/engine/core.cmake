@@ -1,0 +1,6 @@
+list(APPEND QM_ENGINE_TEST_SOURCES
+  core/ObjectTest.cpp
+  core/Recorder.h
+  core/RoutineTest.cpp
+  core/RuntimeTest.cpp
+)

@@ -1,0 +1,116 @@
+#include "engine/Runtime.h"
+#include "frontend/FrontendApp.h"
+#include "frontend/Letterbox.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#ifdef QM_HAVE_PLATFORM
+#include "platform/IPreferenceStore.h"
+#include "platform/SqlitePreferenceStore.h"
+#endif
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path OutputDir = QM_TEST_OUTPUT_DIR;
+
+Frontend::LaunchOptions Headless(const std::string& profile, int frames) {
+    Frontend::LaunchOptions o;
+    o.headless = true;
+    o.frames = frames;
+    o.profileDir = (OutputDir / profile).string();
+    o.contentDir = QM_DEFAULT_CONTENT_DIR;
+    o.seed = 7u;
+    std::filesystem::remove_all(o.profileDir);
+    return o;
+}
+
+TEST(FrontendApp, HeadlessRunStepsItsFramesThenQuitsOnceAndFlushesThePreferences) {
+    Frontend::LaunchOptions options = Headless("app_profile", 5);
+    int quits = 0;
+    {
+        Frontend::FrontendApp app;
+        ASSERT_TRUE(app.Start(options, [&quits](Frontend::GameContext& context) {
+            context.runtime.App().OnQuit([&quits] { ++quits; });
+#ifdef QM_HAVE_PLATFORM
+            if (!context.preferences) {
+                return false;
+            }
+            context.preferences->SetInt("frontend_probe", 7);
+#endif
+            return true;
+        }));
+        while (app.RunFrame()) {
+        }
+        EXPECT_EQ(app.FramesRun(), 5);
+        EXPECT_FLOAT_EQ(static_cast<float>(app.Runtime().GetTime().realTime), 5.0f / 60.0f);
+        EXPECT_EQ(app.Finish(), 0);
+        EXPECT_EQ(app.Finish(), 0);
+    }
+    EXPECT_EQ(quits, 1);
+#ifdef QM_HAVE_PLATFORM
+    Platform::SqlitePreferenceStore reopened(std::filesystem::path(options.profileDir) / "prefs.sqlite");
+    EXPECT_EQ(reopened.GetInt("frontend_probe", 0), 7);
+#endif
+}
+
+TEST(FrontendApp, GameAskingToQuitEndsTheRun) {
+    Frontend::FrontendApp app;
+    ASSERT_TRUE(app.Start(Headless("quit_profile", 0), [](Frontend::GameContext& context) {
+        context.runtime.Defer([&context] { context.runtime.App().Quit(); });
+        return true;
+    }));
+    int frames = 0;
+    while (app.RunFrame() && frames < 100) {
+        ++frames;
+    }
+    EXPECT_EQ(app.FramesRun(), 1);
+}
+
+TEST(FrontendApp, HostThatFailsStopsTheStart) {
+    Frontend::FrontendApp app;
+    EXPECT_FALSE(app.Start(Headless("failed_profile", 1), [](Frontend::GameContext&) { return false; }));
+}
+
+TEST(FrontendApp, HeadlessScreenshotDrawsTheLastFrameWithoutADisplay) {
+    Frontend::LaunchOptions options = Headless("shot_profile", 3);
+    options.screenshotFile = (OutputDir / "headless_demo.png").string();
+    std::filesystem::remove(options.screenshotFile);
+    {
+        Frontend::FrontendApp app;
+        ASSERT_TRUE(app.Start(options, {}));
+        while (app.RunFrame()) {
+        }
+        ASSERT_EQ(app.Finish(), 0);
+    }
+    SDL_Surface* shot = IMG_Load(options.screenshotFile.c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 540);
+    EXPECT_EQ(shot->h, 960);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    // The demo's "Play" button is green at its centre's left side (canvas 540 - 180, 960 + 60 - 430).
+    const Engine::Vec2 p = Frontend::Letterbox::Fit(540, 960).CanvasToPixel({360.0f, 590.0f});
+    const uint32_t px = static_cast<uint32_t*>(argb->pixels)[static_cast<int>(p.y) * (argb->pitch / 4) + static_cast<int>(p.x)];
+    EXPECT_EQ(px & 0x00FFFFFFu, 0x7fa46au);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(shot);
+}
+
+TEST(FrontendApp, BadCommandLineExitsWithStatusTwo) {
+    std::vector<std::string> words = {"quillmere", "--frames", "none"};
+    std::vector<char*> argv;
+    for (auto& w : words) {
+        argv.push_back(w.data());
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Frontend::RunFrontend(static_cast<int>(argv.size()), argv.data()), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Usage:"), std::string::npos);
+}
+
+} // namespace
