@@ -1,0 +1,3 @@
+list(APPEND QM_META_SOURCES
+  worldmap/WorldMapData.cpp worldmap/WorldMapData.h
+)
