@@ -2,6 +2,7 @@
 // target of the default window size.
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/scene/Resources.h"
 #include "frontend/Graphics.h"
 #include "frontend/Window.h"
 
@@ -60,7 +61,8 @@ void AddText(Engine::DrawList& list, Frontend::TextRenderer& fonts, const std::s
     list.commands.push_back(c);
 }
 
-void BuildLevelFrame(Engine::DrawList& list, Engine::SpriteRegistry& sprites, Frontend::TextRenderer& fonts) {
+// Tile faces and buttons drawn either as solid rounded panels (outline and shadow included) or as the shipped art.
+void BuildLevelFrame(Engine::DrawList& list, Engine::SpriteRegistry& sprites, Frontend::TextRenderer& fonts, bool art) {
     static const char* const Pictures[] = {"1f34e", "1f350", "1f34a", "1f34b", "1f34c", "1f349", "1f347",
                                            "1f353", "1f352", "1f966", "1f96d", "1f34d", "1f965", "1f95d",
                                            "1f346", "1fad0", "1f348", "1f951", "1f33d", "1f955"};
@@ -82,7 +84,11 @@ void BuildLevelFrame(Engine::DrawList& list, Engine::SpriteRegistry& sprites, Fr
             for (int c = 0; c < cols && placed < 150; ++c, ++placed) {
                 Vec2 at{130.0f + offset + c * 116.0f, 470.0f + offset + r * 118.0f};
                 bool top = layer == 3 || (r + c) % 3 == 0;
-                list.commands.push_back(Panel(at, {108, 116}, top ? face : face * covered, 16, 4, 10));
+                if (art) {
+                    list.commands.push_back(Picture(sprites, "art/tile_face", at, {108, 116}, top ? Color::White() : covered));
+                } else {
+                    list.commands.push_back(Panel(at, {108, 116}, top ? face : face * covered, 16, 4, 10));
+                }
                 list.commands.push_back(Picture(sprites, std::string("emoji/") + Pictures[placed % 20], at, {84, 80},
                                                 top ? Color::White() : covered));
             }
@@ -115,7 +121,13 @@ void BuildLevelFrame(Engine::DrawList& list, Engine::SpriteRegistry& sprites, Fr
     static const char* const Powers[] = {"1f9f2", "1f500", "21a9"};
     for (int p = 0; p < 3; ++p) {
         Vec2 at{300.0f + p * 240.0f, 90.0f};
-        list.commands.push_back(Panel(at, {180, 120}, Color::FromRgb(0xf4a259), 30, 6, 12));
+        if (art) {
+            DrawCommand button = Picture(sprites, "art/button_orange", at, {180, 120}, Color::White());
+            button.nineSlice = true;
+            list.commands.push_back(button);
+        } else {
+            list.commands.push_back(Panel(at, {180, 120}, Color::FromRgb(0xf4a259), 30, 6, 12));
+        }
         list.commands.push_back(Picture(sprites, std::string("emoji/") + Powers[p], at, {80, 80}, Color::White()));
         list.commands.push_back(Panel(at + Vec2(70, 45), {54, 54}, Color::FromRgb(0xd1495b), 27, 3, 0));
         AddText(list, fonts, std::to_string(p + 1), at + Vec2(58, 30), 36, true, Color::White());
@@ -123,6 +135,7 @@ void BuildLevelFrame(Engine::DrawList& list, Engine::SpriteRegistry& sprites, Fr
 }
 
 void BM_DrawLevelFrame(benchmark::State& state) {
+    const bool art = state.range(0) != 0;
     auto session = Frontend::SdlSession::Start(false);
     auto window = Frontend::Window::OpenOffscreen(540, 960);
     if (!session || !window) {
@@ -131,9 +144,13 @@ void BM_DrawLevelFrame(benchmark::State& state) {
     }
     Engine::SpriteRegistry sprites;
     {
+        Engine::Resources resources(QM_DEFAULT_CONTENT_DIR);
+        resources.LoadArtCatalog(sprites);
         Frontend::Graphics graphics(window->Renderer(), sprites, QM_DEFAULT_CONTENT_DIR "/art");
+        graphics.Art().SetResolver(
+            [&resources](std::string_view name) { return resources.ArtImagePath("art/" + std::string(name)); });
         Engine::DrawList list;
-        BuildLevelFrame(list, sprites, graphics.Text());
+        BuildLevelFrame(list, sprites, graphics.Text(), art);
         graphics.Draw().Draw(list); // loads the pictures and glyphs once
         for (auto _ : state) {
             graphics.Draw().Draw(list);
@@ -141,11 +158,11 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         }
         state.counters["commands"] = static_cast<double>(list.commands.size());
         // The frame measured, for a person to look at.
-        window->SavePng(QM_BENCH_OUTPUT_DIR "/bench_frontend_frame.png");
+        window->SavePng(art ? QM_BENCH_OUTPUT_DIR "/bench_frontend_frame_art.png" : QM_BENCH_OUTPUT_DIR "/bench_frontend_frame.png");
     }
     window.reset();
 }
-BENCHMARK(BM_DrawLevelFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawLevelFrame)->ArgName("art")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -27,19 +27,6 @@ Object* Box(Object* parent, const std::string& name, Vec2 position, Vec2 size) {
     return o;
 }
 
-Engine::Image* Panel(Object* o, Color color, float radius, float outline, float shadow) {
-    auto* image = o->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    image->SetCornerRadius(radius);
-    if (outline > 0.0f) {
-        image->SetOutline(outline, Color::FromRgb(0x8a6a48));
-    }
-    if (shadow > 0.0f) {
-        image->SetShadow(shadow, Vec2(0.0f, -10.0f), Color(0.25f, 0.15f, 0.05f, 0.3f));
-    }
-    return image;
-}
-
 Engine::Text* Label(Object* o, const std::string& text, float size, Color color) {
     auto* label = o->AddComponent<Engine::Text>();
     label->SetText(text);
@@ -48,6 +35,15 @@ Engine::Text* Label(Object* o, const std::string& text, float size, Color color)
     label->SetAlignment(Engine::TextAlignH::Center, Engine::TextAlignV::Middle);
     label->SetWrap(true);
     return label;
+}
+
+Engine::Image* Art(Object* o, Engine::SpriteRegistry& sprites, const std::string& name, bool sliced) {
+    auto* image = o->AddComponent<Engine::Image>();
+    image->SetSprite(sprites.Intern("art/" + name));
+    if (sliced) {
+        image->SetType(Engine::ImageType::Sliced);
+    }
+    return image;
 }
 
 } // namespace
@@ -61,10 +57,10 @@ bool BuildDemoScene(GameContext& context) {
     canvasObject->AddComponent<Engine::Canvas>();
 
     Object* backdrop = Box(canvasObject, "Backdrop", {0, 0}, {1080, 1920});
-    Panel(backdrop, Color::FromRgb(0xdcebc8), 0, 0, 0);
+    Art(backdrop, sprites, "background_garden", false);
 
     Object* panel = Box(canvasObject, "Panel", {0, 60}, {900, 1200});
-    Panel(panel, Color::FromRgb(0xfbf3e2), 48, 8, 28);
+    Art(panel, sprites, "panel", true);
 
     Object* title = Box(panel, "Title", {0, 430}, {800, 240});
     Label(title,
@@ -74,18 +70,18 @@ bool BuildDemoScene(GameContext& context) {
 
     static const char* const Pictures[] = {"1f34e", "1f33b", "1f431", "1f369", "1f41f", "1f344"};
     for (int i = 0; i < 6; ++i) {
-        const float x = -300.0f + (i % 3) * 300.0f;
-        const float y = 120.0f - (i / 3) * 260.0f;
-        Object* tile = Box(panel, "Tile" + std::to_string(i), {x, y}, {200, 216});
-        Panel(tile, Color::FromRgb(0xfffaf0), 28, 6, 14);
-        Object* picture = Box(tile, "Picture", {0, 4}, {150, 141});
+        const float x = -260.0f + (i % 3) * 260.0f;
+        const float y = 120.0f - (i / 3) * 250.0f;
+        Object* tile = Box(panel, "Tile" + std::to_string(i), {x, y}, {190, 204});
+        Art(tile, sprites, "tile_face", false);
+        Object* picture = Box(tile, "Picture", {0, 8}, {140, 132});
         picture->AddComponent<Engine::Image>()->SetSprite(sprites.Intern(std::string("emoji/") + Pictures[i]));
     }
 
     Object* buttonObject = Box(panel, "PlayButton", {0, -430}, {460, 150});
-    Panel(buttonObject, Color::FromRgb(0x7fa46a), 60, 6, 16);
+    Art(buttonObject, sprites, "button_green", true);
     auto* button = buttonObject->AddComponent<Engine::Button>();
-    Object* caption = Box(buttonObject, "Caption", {0, 0}, {440, 130});
+    Object* caption = Box(buttonObject, "Caption", {0, 6}, {440, 130});
     Engine::Text* captionText = Label(caption, "<b>Play</b>", 64, Color::White());
     auto presses = std::make_shared<int>(0);
     button->AddOnClick([captionText, presses] {

@@ -515,6 +515,7 @@ bool Renderer::DrawCachedPanel(const Engine::DrawCommand& cmd) {
     if (cmd.color.a <= 0.0f) {
         return false;
     }
+    // Composed opaque and faded as a whole by the command's alpha, so a fade does not compose it again.
     const SDL_Color face = ToSdl(cmd.color.WithAlpha(1.0f));
     const bool shadow = cmd.shadowSoftness > 0.0f && cmd.shadowColor.a > 0.0f;
     const bool outline = cmd.outlineWidth > 0.0f && cmd.outlineColor.a > 0.0f;

@@ -44,7 +44,8 @@ public:
     TweenHandle SetEase(std::function<float(float)> curve);
     TweenHandle SetDelay(float seconds);
     // loops: the number of passes, -1 for endless. Yoyo runs every other pass backwards; Incremental starts each
-    // pass where the last one ended.
+    // pass where the last one ended (a sequence restarts instead). Inside a sequence a tween loops a fixed
+    // number of times.
     TweenHandle SetLoops(int loops, LoopType type = LoopType::Restart);
     // The end value is an offset from the value at the start.
     TweenHandle SetRelative(bool relative = true);
@@ -76,6 +77,8 @@ public:
     void Goto(float time);
 
     // Sequences. A tween can join one sequence, before either has run; it is then owned by the sequence.
+    // Each child starts at its place on the timeline (plus its own delay) and takes its start value then.
+    // A frame that passes several children runs them in order of their start.
     TweenHandle Append(TweenHandle tween);
     TweenHandle Join(TweenHandle tween);
     TweenHandle Insert(float time, TweenHandle tween);

@@ -34,6 +34,8 @@ void Button::OnPointerUp(const PointerEvent& /*event*/) {
     onRelease_.Invoke([&self] { return !self.Expired(); });
 }
 
-void Button::OnPointerClick(const PointerEvent& /*event*/) { Click(); }
+void Button::OnPointerClick(const PointerEvent& /*event*/) {
+    Click();
+}
 
 } // namespace Engine

@@ -9,8 +9,7 @@ namespace Engine {
 // Listeners called in the order they were added. A listener may add or remove listeners (a listener added during
 // a call is first called on the next one) and may destroy the list's owner: Invoke asks `alive` after each call
 // and stops touching the list once the owner is gone.
-template <typename... Args>
-class CallbackList {
+template <typename... Args> class CallbackList {
 public:
     using Fn = std::function<void(Args...)>;
 
@@ -51,8 +50,7 @@ public:
         return n;
     }
 
-    template <typename Alive>
-    void Invoke(Alive&& alive, Args... args) {
+    template <typename Alive> void Invoke(Alive&& alive, Args... args) {
         ++depth_;
         const size_t count = entries_.size();
         for (size_t i = 0; i < count && i < entries_.size(); ++i) {

@@ -34,7 +34,9 @@ void Search(const Object* o, Camera*& firstMain, Camera*& first) {
 
 } // namespace
 
-float CameraView::CanvasUnitsPerWorldUnit() const { return HalfHeight / orthographicSize; }
+float CameraView::CanvasUnitsPerWorldUnit() const {
+    return HalfHeight / orthographicSize;
+}
 
 Vec2 CameraView::WorldToCanvas(Vec2 world) const {
     float k = CanvasUnitsPerWorldUnit();

@@ -12,6 +12,7 @@ class CanvasGroup final : public UIComponent, public IFadeTarget {
 public:
     CanvasGroup() : UIComponent(UIKind::CanvasGroup) {}
 
+    float Alpha() const { return alpha_; }
     float GetAlpha() const override { return alpha_; }
     void SetAlpha(float alpha) override { alpha_ = Clamp01(alpha); }
     bool Interactable() const { return interactable_; }

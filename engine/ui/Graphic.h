@@ -12,6 +12,7 @@ class Graphic : public UIComponent, public IFadeTarget {
 public:
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
+    float Alpha() const { return color_.a; }
     float GetAlpha() const override { return color_.a; }
     void SetAlpha(float alpha) override { color_.a = alpha; }
     bool RaycastTarget() const { return raycastTarget_; }

@@ -14,10 +14,18 @@ InputSystem::InputSystem(Runtime& runtime, UICollector& collector) : runtime_(ru
     receivers_.reserve(16);
 }
 
-void InputSystem::QueuePointerDown(Vec2 p) { queue_.push_back({EventType::Down, p}); }
-void InputSystem::QueuePointerUp(Vec2 p) { queue_.push_back({EventType::Up, p}); }
-void InputSystem::QueuePointerMove(Vec2 p) { queue_.push_back({EventType::Move, p}); }
-void InputSystem::QueueBackKey() { queue_.push_back({EventType::Back, {}}); }
+void InputSystem::QueuePointerDown(Vec2 p) {
+    queue_.push_back({EventType::Down, p});
+}
+void InputSystem::QueuePointerUp(Vec2 p) {
+    queue_.push_back({EventType::Up, p});
+}
+void InputSystem::QueuePointerMove(Vec2 p) {
+    queue_.push_back({EventType::Move, p});
+}
+void InputSystem::QueueBackKey() {
+    queue_.push_back({EventType::Back, {}});
+}
 
 void InputSystem::TapAt(Vec2 p) {
     QueuePointerDown(p);
@@ -45,8 +53,8 @@ bool InputSystem::TapObject(std::string_view path) {
     Object* object = runtime_.FindPath(path);
     Vec2 p;
     if (!ScreenPointOf(object, p)) {
-        Log::Error("[ERR][UI] cannot tap '" + std::string(path) + "': " +
-                   (object ? "it is not active" : "no such object"));
+        Log::Error("[ERR][UI] cannot tap '" + std::string(path) +
+                   "': " + (object ? "it is not active" : "no such object"));
         return false;
     }
     TapAt(p);
@@ -73,10 +81,18 @@ void InputSystem::Tick(const Time& /*time*/) {
     processing_.swap(queue_);
     for (const Event& e : processing_) {
         switch (e.type) {
-        case EventType::Down: HandleDown(e.position); break;
-        case EventType::Move: HandleMove(e.position); break;
-        case EventType::Up: HandleUp(e.position); break;
-        case EventType::Back: backKey_.Invoke([] { return true; }); break;
+        case EventType::Down:
+            HandleDown(e.position);
+            break;
+        case EventType::Move:
+            HandleMove(e.position);
+            break;
+        case EventType::Up:
+            HandleUp(e.position);
+            break;
+        case EventType::Back:
+            backKey_.Invoke([] { return true; });
+            break;
         }
     }
     processing_.clear();
@@ -133,8 +149,7 @@ Object* InputSystem::FindDragTarget(Object* from, const PointerEvent& event) {
     return nullptr;
 }
 
-template <typename Interface, typename Call>
-void InputSystem::Send(Object* target, Call call) {
+template <typename Interface, typename Call> void InputSystem::Send(Object* target, Call call) {
     if (!target) {
         return;
     }

@@ -67,8 +67,7 @@ private:
     static Object* FindPointerTarget(Object* from);
     static Object* FindDragTarget(Object* from, const PointerEvent& event);
 
-    template <typename Interface, typename Call>
-    void Send(Object* target, Call call);
+    template <typename Interface, typename Call> void Send(Object* target, Call call);
 
     Runtime& runtime_;
     UICollector& collector_;

@@ -7,8 +7,12 @@ namespace Engine {
 
 // ---- LayoutGroup ----
 
-float LayoutGroup::AlignmentX() const { return (static_cast<int>(alignment_) % 3) * 0.5f; }
-float LayoutGroup::AlignmentY() const { return (static_cast<int>(alignment_) / 3) * 0.5f; }
+float LayoutGroup::AlignmentX() const {
+    return (static_cast<int>(alignment_) % 3) * 0.5f;
+}
+float LayoutGroup::AlignmentY() const {
+    return (static_cast<int>(alignment_) / 3) * 0.5f;
+}
 
 bool LayoutGroup::Participates(const Object* child) {
     return child->ActiveSelf() && !child->IsDestroyPending() && child->IsRect();
@@ -163,7 +167,8 @@ void GridLayoutGroup::Arrange(const Rect& rect) {
     int columns = 1;
     int rows = 1;
     Cells(n, inner, columns, rows);
-    const Vec2 required{columns * cellSize_.x + (columns - 1) * spacing_.x, rows * cellSize_.y + (rows - 1) * spacing_.y};
+    const Vec2 required{columns * cellSize_.x + (columns - 1) * spacing_.x,
+                        rows * cellSize_.y + (rows - 1) * spacing_.y};
     const float startX = pad.left + (inner.x - required.x) * AlignmentX();
     const float startY = pad.top + (inner.y - required.y) * AlignmentY();
     const bool horizontal = startAxis_ == Axis::Horizontal;

@@ -9,7 +9,9 @@
 namespace Engine {
 namespace {
 
-bool IsPage(const Object* o) { return o->ActiveSelf() && !o->IsDestroyPending() && o->IsRect(); }
+bool IsPage(const Object* o) {
+    return o->ActiveSelf() && !o->IsDestroyPending() && o->IsRect();
+}
 
 } // namespace
 

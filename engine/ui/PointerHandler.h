@@ -10,9 +10,9 @@ class Object;
 // One pointer event, in canvas units (origin bottom-left, y up).
 struct PointerEvent {
     Vec2 position;
-    Vec2 pressPosition;   // where the press began
-    Vec2 delta;           // movement since the previous event of this press
-    Handle<Object> hit;   // what the press landed on: a UI element, or the object of a collider
+    Vec2 pressPosition; // where the press began
+    Vec2 delta;         // movement since the previous event of this press
+    Handle<Object> hit; // what the press landed on: a UI element, or the object of a collider
     bool onCollider = false;
     bool dragging = false;
 };

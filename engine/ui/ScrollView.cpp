@@ -8,7 +8,9 @@
 namespace Engine {
 namespace {
 
-float& Axis(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0.0f) {
@@ -167,7 +169,9 @@ void ScrollView::OnDrag(const PointerEvent& event) {
     SetContentPosition(position);
 }
 
-void ScrollView::OnEndDrag(const PointerEvent& /*event*/) { dragging_ = false; }
+void ScrollView::OnEndDrag(const PointerEvent& /*event*/) {
+    dragging_ = false;
+}
 
 void ScrollView::OnDisable() {
     dragging_ = false;
@@ -266,9 +270,17 @@ void ScrollView::SetNormalizedOn(int axis, float value) {
     velocity_ = {0.0f, 0.0f};
 }
 
-float ScrollView::VerticalNormalizedPosition() const { return NormalizedOn(1); }
-void ScrollView::SetVerticalNormalizedPosition(float value) { SetNormalizedOn(1, value); }
-float ScrollView::HorizontalNormalizedPosition() const { return NormalizedOn(0); }
-void ScrollView::SetHorizontalNormalizedPosition(float value) { SetNormalizedOn(0, value); }
+float ScrollView::VerticalNormalizedPosition() const {
+    return NormalizedOn(1);
+}
+void ScrollView::SetVerticalNormalizedPosition(float value) {
+    SetNormalizedOn(1, value);
+}
+float ScrollView::HorizontalNormalizedPosition() const {
+    return NormalizedOn(0);
+}
+void ScrollView::SetHorizontalNormalizedPosition(float value) {
+    SetNormalizedOn(0, value);
+}
 
 } // namespace Engine

@@ -22,6 +22,7 @@ public:
     void SetSprite(SpriteId sprite) { sprite_ = sprite; }
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
+    float Alpha() const { return color_.a; }
     float GetAlpha() const override { return color_.a; }
     void SetAlpha(float alpha) override { color_.a = alpha; }
     // Size in world units before the object's scale; zero takes the sprite's pixel size at 100 pixels a unit.

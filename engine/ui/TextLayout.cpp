@@ -10,7 +10,9 @@ namespace {
 
 constexpr float Epsilon = 0.01f;
 
-bool IsSpace(const TextAtom& a) { return a.kind == TextAtomKind::Glyph && (a.codepoint == U' ' || a.codepoint == U'\t'); }
+bool IsSpace(const TextAtom& a) {
+    return a.kind == TextAtomKind::Glyph && (a.codepoint == U' ' || a.codepoint == U'\t');
+}
 
 bool SameStyle(const LaidOutRun& r, const TextAtom& a, float size) {
     return r.size == size && r.bold == a.bold && r.baseColor == a.baseColor && r.color == a.color &&

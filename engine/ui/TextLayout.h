@@ -33,7 +33,7 @@ struct TextLayoutSettings {
 struct LaidOutRun {
     uint32_t offset = 0; // bytes into the parsed visible text
     uint32_t length = 0;
-    Vec2 origin;         // left end of the baseline
+    Vec2 origin; // left end of the baseline
     float size = 36.0f;
     bool bold = false;
     bool baseColor = true;
@@ -41,7 +41,7 @@ struct LaidOutRun {
 };
 
 struct LaidOutSprite {
-    Rect rect;           // relative to the rectangle's bottom-left corner
+    Rect rect; // relative to the rectangle's bottom-left corner
     SpriteId sprite = NoSprite;
 };
 
@@ -71,7 +71,7 @@ public:
 private:
     struct Line {
         uint32_t begin;
-        uint32_t end;     // exclusive, trailing spaces left out
+        uint32_t end; // exclusive, trailing spaces left out
         float width;
         float maxSize;
     };

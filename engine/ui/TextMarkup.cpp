@@ -85,8 +85,8 @@ bool ParseColorValue(std::string_view v, Color& out) {
         uint32_t rgb;
     };
     static constexpr Named names[] = {
-        {"black", 0x000000}, {"blue", 0x0000FF},   {"green", 0x00FF00},  {"orange", 0xFF8000},
-        {"purple", 0xA020F0}, {"red", 0xFF0000},   {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+        {"black", 0x000000},  {"blue", 0x0000FF}, {"green", 0x00FF00}, {"orange", 0xFF8000},
+        {"purple", 0xA020F0}, {"red", 0xFF0000},  {"white", 0xFFFFFF}, {"yellow", 0xFFFF00},
     };
     for (const auto& n : names) {
         if (EqualsNoCase(v, n.name)) {

@@ -57,8 +57,8 @@ void UICollector::Collect() {
     const Affine2 mainMap = mainView_.WorldToCanvasMap();
     for (UIItem& item : items_) {
         if (item.inWorld) {
-            item.placement.toCanvas = (item.camera ? item.camera->View().WorldToCanvasMap() : mainMap) *
-                                      item.placement.toCanvas;
+            item.placement.toCanvas =
+                (item.camera ? item.camera->View().WorldToCanvasMap() : mainMap) * item.placement.toCanvas;
             item.inWorld = false;
         }
     }
@@ -140,15 +140,33 @@ void UICollector::Visit(Object* o, const State& ps) {
             continue;
         }
         switch (ui->Kind()) {
-        case UIKind::Canvas: canvas = canvas ? canvas : static_cast<Canvas*>(ui); break;
-        case UIKind::CanvasGroup: group = group ? group : static_cast<CanvasGroup*>(ui); break;
-        case UIKind::Image: image = image ? image : static_cast<Image*>(ui); break;
-        case UIKind::Text: text = text ? text : static_cast<Text*>(ui); break;
-        case UIKind::Mask: mask = mask ? mask : static_cast<Mask*>(ui); break;
-        case UIKind::LayoutGroup: layout = layout ? layout : static_cast<LayoutGroup*>(ui); break;
-        case UIKind::ContentSizeFitter: fitter = fitter ? fitter : static_cast<ContentSizeFitter*>(ui); break;
-        case UIKind::SpriteRenderer: sprite = sprite ? sprite : static_cast<SpriteRenderer*>(ui); break;
-        case UIKind::Collider2D: collider = collider ? collider : static_cast<Collider2D*>(ui); break;
+        case UIKind::Canvas:
+            canvas = canvas ? canvas : static_cast<Canvas*>(ui);
+            break;
+        case UIKind::CanvasGroup:
+            group = group ? group : static_cast<CanvasGroup*>(ui);
+            break;
+        case UIKind::Image:
+            image = image ? image : static_cast<Image*>(ui);
+            break;
+        case UIKind::Text:
+            text = text ? text : static_cast<Text*>(ui);
+            break;
+        case UIKind::Mask:
+            mask = mask ? mask : static_cast<Mask*>(ui);
+            break;
+        case UIKind::LayoutGroup:
+            layout = layout ? layout : static_cast<LayoutGroup*>(ui);
+            break;
+        case UIKind::ContentSizeFitter:
+            fitter = fitter ? fitter : static_cast<ContentSizeFitter*>(ui);
+            break;
+        case UIKind::SpriteRenderer:
+            sprite = sprite ? sprite : static_cast<SpriteRenderer*>(ui);
+            break;
+        case UIKind::Collider2D:
+            collider = collider ? collider : static_cast<Collider2D*>(ui);
+            break;
         case UIKind::Camera: {
             auto* cam = static_cast<Camera*>(ui);
             if (!firstCamera_) {
@@ -192,8 +210,7 @@ void UICollector::Visit(Object* o, const State& ps) {
             s.canvasZ = 0.0f;
         } else {
             const RectTransform& rt = o->Rect();
-            s.rect.local = {-rt.pivot.x * rt.sizeDelta.x, -rt.pivot.y * rt.sizeDelta.y, rt.sizeDelta.x,
-                            rt.sizeDelta.y};
+            s.rect.local = {-rt.pivot.x * rt.sizeDelta.x, -rt.pivot.y * rt.sizeDelta.y, rt.sizeDelta.x, rt.sizeDelta.y};
             s.rect.toCanvas = s.world;
             s.worldCanvas = true;
             s.camera = canvas->WorldCamera();

@@ -30,11 +30,11 @@ struct UIItem {
     float z = 0.0f;
     uint32_t sequence = 0; // tree order
     RectPlacement placement;
-    float alpha = 1.0f;    // canvas group alpha
-    int mask = -1;         // innermost clipping mask
+    float alpha = 1.0f; // canvas group alpha
+    int mask = -1;      // innermost clipping mask
     bool blocksRaycasts = true;
-    bool hidden = false;   // a mask's graphic that is not shown
-    bool inWorld = false;  // placement is still in world units (mapped by `camera` after the walk)
+    bool hidden = false;  // a mask's graphic that is not shown
+    bool inWorld = false; // placement is still in world units (mapped by `camera` after the walk)
     const Camera* camera = nullptr;
 };
 

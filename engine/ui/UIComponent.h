@@ -33,8 +33,7 @@ private:
 };
 
 // The first enabled component of this kind on the object (T must be the class of that kind).
-template <typename T>
-T* FindEnabledUI(const Object* object, UIKind kind) {
+template <typename T> T* FindEnabledUI(const Object* object, UIKind kind) {
     for (size_t i = 0; i < object->ComponentCount(); ++i) {
         auto* ui = dynamic_cast<UIComponent*>(object->ComponentAt(i));
         if (ui && ui->Kind() == kind && ui->Enabled()) {

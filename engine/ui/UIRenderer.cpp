@@ -93,9 +93,9 @@ void UIRenderer::Build() {
             cmd.flipX = q.flipX;
             break;
         case UIItemKind::Text:
-            draw = static_cast<Text*>(item.component)
-                       ->BuildCommand(item.placement.local.Size(), q.center, q.scale, q.rotation, item.alpha, list_,
-                                      cmd);
+            draw =
+                static_cast<Text*>(item.component)
+                    ->BuildCommand(item.placement.local.Size(), q.center, q.scale, q.rotation, item.alpha, list_, cmd);
             break;
         case UIItemKind::Sprite: {
             const auto* sr = static_cast<const SpriteRenderer*>(item.component);

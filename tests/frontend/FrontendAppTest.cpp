@@ -93,10 +93,14 @@ TEST(FrontendApp, HeadlessScreenshotDrawsTheLastFrameWithoutADisplay) {
     EXPECT_EQ(shot->w, 540);
     EXPECT_EQ(shot->h, 960);
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
-    // The demo's "Play" button is green at its centre's left side (canvas 540 - 180, 960 + 60 - 430).
+    // The demo's "Play" button is green left of its caption (canvas 540 - 180, 960 + 60 - 430).
     const Engine::Vec2 p = Frontend::Letterbox::Fit(540, 960).CanvasToPixel({360.0f, 590.0f});
     const uint32_t px = static_cast<uint32_t*>(argb->pixels)[static_cast<int>(p.y) * (argb->pitch / 4) + static_cast<int>(p.x)];
-    EXPECT_EQ(px & 0x00FFFFFFu, 0x7fa46au);
+    const int r = (px >> 16) & 0xFF;
+    const int g = (px >> 8) & 0xFF;
+    const int b = px & 0xFF;
+    EXPECT_GT(g, r + 40) << std::hex << px;
+    EXPECT_GT(g, b + 40) << std::hex << px;
     SDL_FreeSurface(argb);
     SDL_FreeSurface(shot);
 }

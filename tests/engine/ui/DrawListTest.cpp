@@ -31,8 +31,12 @@ __attribute__((weak)) void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 

@@ -101,7 +101,10 @@ TEST(TextMarkup, ParsesNestedUnclosedAndMalformedTags) {
         {"<>", "<>"},
         {"1 < 2 <b>x</b>", "1 < 2 |x(b)"},
         {"\xC3\xA9<b>\xC3\xBC", "\xC3\xA9|\xC3\xBC(b)"},
-        {"a\xFF" "b\xE2\x82", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a\xFF"
+         "b\xE2\x82",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
