@@ -265,10 +265,16 @@ def cascade_count(level):
     return 2 if (level - 43) % 30 == 0 and level >= 43 else 1
 
 
-def cascade_layout_indices(main_index):
-    c1 = clamp(2 + main_index // 10, 2, 18)
-    c2 = clamp(c1 + 4, 6, 24)
-    return c1, c2
+def cascade_layout_indices(level):
+    """Small warm-up boards of 30 to 48 tiles, a little larger later in the game."""
+    c1 = clamp(2 + level_layout_index(level) // 20, 2, 10)
+    return c1, c1 + 3
+
+
+def main_layout_index(level):
+    """A cascade level plays a main board a few steps down the series, so its boards together stay fair."""
+    nominal = level_layout_index(level)
+    return nominal - min(8 * cascade_count(level), nominal // 4)
 
 
 class Level:
@@ -283,7 +289,7 @@ def design_levels(layouts):
         lv.n = n
         lv.checkpoint = (n - 1) // GROUP + 1
         lv.local = (n - 1) % GROUP + 1
-        lv.layout = layouts[series_name(level_layout_index(n))]
+        lv.layout = layouts[series_name(main_layout_index(n))]
         offset = LOCAL_OFFSET[lv.local - 1] * min(1.0, n / 20.0)
         if n - (lv.local - 1) in starts:
             offset -= 0.5  # the first checkpoint of a new zone is a breather
@@ -313,7 +319,7 @@ def cascade_rows(levels, layouts):
     for lv in levels:
         if not lv.cascades:
             continue
-        c1, c2 = cascade_layout_indices(level_layout_index(lv.n))
+        c1, c2 = cascade_layout_indices(lv.n)
         d1 = clamp(lv.base - 2, 1, 6)
         d2 = clamp(lv.base - 1, 1, 7)
         l1 = layouts[series_name(c1)]
@@ -600,8 +606,8 @@ def to_bool(cell):
     return cell == "TRUE"
 
 
-def check_cell(section, line, col, spec, cell, layouts):
-    name, kind = spec[0], spec[1]
+def check_cell(section, line, col, rule, cell, layouts):
+    name, kind = rule[0], rule[1]
     where = "column %d (%s) %r" % (col, name, cell)
     if "," in cell or "\r" in cell or "\n" in cell:
         fail(section, line, "%s: a cell may hold no comma or line break" % where)
@@ -611,14 +617,14 @@ def check_cell(section, line, col, spec, cell, layouts):
         if not INT_CELL.match(cell):
             fail(section, line, "%s: not a plain integer" % where)
         v = int(cell)
-        if not spec[2] <= v <= spec[3]:
-            fail(section, line, "%s: outside %d..%d" % (where, spec[2], spec[3]))
+        if not rule[2] <= v <= rule[3]:
+            fail(section, line, "%s: outside %d..%d" % (where, rule[2], rule[3]))
     elif kind == FLOAT:
         if not FLOAT_CELL.match(cell):
             fail(section, line, "%s: not a plain decimal number" % where)
         v = float(cell)
-        if not spec[2] <= v <= spec[3]:
-            fail(section, line, "%s: outside %s..%s" % (where, spec[2], spec[3]))
+        if not rule[2] <= v <= rule[3]:
+            fail(section, line, "%s: outside %s..%s" % (where, rule[2], rule[3]))
     elif kind == BOOL:
         if cell not in ("TRUE", "FALSE"):
             fail(section, line, "%s: a boolean is TRUE or FALSE" % where)
@@ -707,13 +713,13 @@ def read_table(text, layouts):
             if cells[0] == "[END]":
                 i += 1
                 break
-            specs = COLUMNS[key]
-            if len(cells) < len(specs):
-                fail(key, i + 1, "%d cells, the section reads %d" % (len(cells), len(specs)))
-            if len(cells) > len(specs):
-                fail(key, i + 1, "%d cells, the section has %d columns" % (len(cells), len(specs)))
-            for col, (spec, cell) in enumerate(zip(specs, cells)):
-                check_cell(key, i + 1, col, spec, cell, layouts)
+            rules = COLUMNS[key]
+            if len(cells) < len(rules):
+                fail(key, i + 1, "%d cells, the section reads %d" % (len(cells), len(rules)))
+            if len(cells) > len(rules):
+                fail(key, i + 1, "%d cells, the section has %d columns" % (len(cells), len(rules)))
+            for col, (rule, cell) in enumerate(zip(rules, cells)):
+                check_cell(key, i + 1, col, rule, cell, layouts)
             rows.append((i + 1, cells))
             if key != last_key:
                 distinct_runs += 1
