@@ -164,3 +164,45 @@ TEST_F(Variables, RuntimeVariablesResetOnLoadOnlyWithTheFlag) {
     b.ApplyChange(a);
     EXPECT_EQ(b.GetValue(), 11);
 }
+
+#include "platform/SqlitePreferenceStore.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+TEST(PersistedVariables, ValueSurvivesARestartOnTheSameProfileFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("qm_restart_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto file = dir / "prefs.sqlite";
+    {
+        Platform::SqlitePreferenceStore store(file);
+        DBManager::Reset();
+        DBManager::SetStore(&store);
+        DBInt level;
+        level.Key = "GameLevel";
+        level.DefaultValue = 1;
+        level.OnEnable();
+        level.SetValue(12);
+        DBString record;
+        record.Key = "Record";
+        record.OnEnable();
+        record.SetValue("{\"LevelsList\":[3]}");
+        // The text waits for the next flush; the store flushes when it closes, as at quit.
+    }
+    DBManager::Reset();
+    {
+        Platform::SqlitePreferenceStore store(file);
+        DBManager::SetStore(&store);
+        DBInt level;
+        level.Key = "GameLevel";
+        level.DefaultValue = 1;
+        level.OnEnable();
+        DBString record;
+        record.Key = "Record";
+        record.OnEnable();
+        EXPECT_EQ(level.GetValue(), 12);
+        EXPECT_EQ(record.GetValue(), "{\"LevelsList\":[3]}");
+        DBManager::Reset();
+    }
+    std::filesystem::remove_all(dir);
+}
