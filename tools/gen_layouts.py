@@ -9,9 +9,10 @@ game's: tile positions with stack shifts, copies of a stack climbing one layer e
 of a higher layer whose centre lies in its half-open bounding square [x - b, x + b) x [y - b, y + b).
 
 Usage:
-  tools/gen_layouts.py            generate, check and write content/layouts/*.json
-  tools/gen_layouts.py --check    generate and check, then compare with the files on disk (no writing)
-  tools/gen_layouts.py --out DIR  write into DIR instead
+  tools/gen_layouts.py               generate, check and write content/layouts/*.json
+  tools/gen_layouts.py --check       generate and check, then compare with the files on disk (no writing)
+  tools/gen_layouts.py --out DIR     write into DIR instead
+  tools/gen_layouts.py --playtest N  also deal each board N times as later levels do and search for a clear
 """
 
 import argparse
@@ -89,13 +90,11 @@ class Design:
         self.family = family
         self.layers = []
         self.bridges = set()  # (file layer, X, Y) of tiles that may span empty space
-        self.features = set()
 
     def copy(self):
         d = Design(self.family)
         d.layers = [dict(layer) for layer in self.layers]
         d.bridges = set(self.bridges)
-        d.features = set(self.features)
         return d
 
     def tile_count(self):
@@ -122,10 +121,11 @@ def shape(kind, w, h, rng):
     """A mirror-symmetric mask of a w x h box."""
     ax_max, ay_max = w - 1, h - 1
     cells = set()
-    th = 0.22 + 0.16 * rng.random()
     cross_w = rng.choice([3, 3, 5]) if w % 2 else rng.choice([2, 4, 4])
     cross_h = rng.choice([3, 3, 5]) if h % 2 else rng.choice([2, 4, 4])
-    frame_t = rng.choice([2, 2, 3])
+    # A frame always leaves a hole; an island inside it keeps one free cell all round.
+    frame_t = max(1, min(rng.choice([2, 2, 3]), (w - 1) // 2, (h - 1) // 2))
+    island_room = min(w, h) - 2 * frame_t - 2 >= 1
     island_w = rng.randint(1, max(1, w - 2 * frame_t - 2))
     island_h = rng.randint(1, max(1, h - 2 * frame_t - 2))
     waist = rng.randint(1, max(1, w // 3))
@@ -147,28 +147,14 @@ def shape(kind, w, h, rng):
             keep = ax > ax_max - 2 * frame_t or ay > ay_max - 2 * frame_t
         elif kind == "rings":
             in_frame = ax > ax_max - 2 * frame_t or ay > ay_max - 2 * frame_t
-            in_island = ax <= island_w - 1 and ay <= island_h - 1
+            in_island = island_room and ax <= island_w - 1 and ay <= island_h - 1
             keep = in_frame or in_island
         elif kind == "hourglass":
             keep = ax <= 2 * waist + ay * (ax_max - 2 * waist) / max(1, ay_max) + 0.01
-        elif kind == "xshape":
-            u, v = ax / max(1, ax_max), ay / max(1, ay_max)
-            keep = abs(u - v) <= th or (ax <= 2 and ay <= 2)
         elif kind == "islands":
             keep = ax >= gap
         if keep:
             cells.add((X, Y))
-    return cells
-
-
-def towers(nbx, nby, bs):
-    w = nbx * bs + (nbx - 1)
-    h = nby * bs + (nby - 1)
-    cells = set()
-    for i in range(w):
-        for j in range(h):
-            if i % (bs + 1) < bs and j % (bs + 1) < bs:
-                cells.add((2 * i - (w - 1), 2 * j - (h - 1)))
     return cells
 
 
@@ -189,17 +175,10 @@ def op_erode(m):
             if (X + 2, Y) in m and (X - 2, Y) in m and (X, Y + 2) in m and (X, Y - 2) in m}
 
 
-def op_erodex(m):
-    return {(X, Y) for (X, Y) in m if (X + 2, Y) in m and (X - 2, Y) in m}
-
-
-def op_erodey(m):
-    return {(X, Y) for (X, Y) in m if (X, Y + 2) in m and (X, Y - 2) in m}
-
-
-OPS = {"off": op_off, "offx": op_offx, "offy": op_offy, "erode": op_erode, "erodex": op_erodex,
-       "erodey": op_erodey}
-OFFSET_OPS = ("off", "offx", "offy")
+# Each operation builds the next layer up from the one below: "off" puts a tile on every full 2 x 2 block (half a
+# cell across and up), "offx" and "offy" on every full pair (half a cell along one axis), "erode" keeps the cells
+# whose four neighbours are present (same places, one cell in from the edge).
+OPS = {"off": op_off, "offx": op_offx, "offy": op_offy, "erode": op_erode}
 
 
 def punch_holes(m, count, rng):
@@ -442,6 +421,7 @@ def plain_deal_images(n):
 # Checks and figures of one layout (from its JSON text).
 
 def visibility_hidden(tiles, covers):
+    """Tiles the game does not draw at the start: right under one cover, or hemmed in from four directions."""
     hidden = 0
     for t in tiles:
         if t.is_stack or not covers[t.index]:
@@ -526,6 +506,8 @@ def check_layout(name, text, design=None, intro=False):
     """All rules for one layout file text. Returns (errors, figures)."""
     errors = []
     layout = json.loads(text)
+    if not layout.get("layers"):
+        return ["layout has no layers"], None
     if list(layout.keys()) != ["layers", "difficulty", "fileName", "gridSize"]:
         errors.append("root members are %s" % list(layout.keys()))
     if layout.get("fileName") != name:
@@ -596,7 +578,7 @@ def check_layout(name, text, design=None, intro=False):
         ok, msg, largest = replay(tiles, covers, images, order)
         if not ok:
             errors.append("found order does not replay (b=%.2f): %s" % (b / U, msg))
-        if largest > 2 + 1:
+        if largest > 3:
             errors.append("tray reached %d tiles" % largest)
         plain_ok, msg, _ = replay(tiles, covers, plain_deal_images(n), list(range(n - 1, -1, -1)))
         if not plain_ok:
@@ -646,7 +628,6 @@ def intro_design():
     d.layers.append({c: (1, 0) for c in rect(6, 3)})
     d.layers.append({c: (1, 0) for c in rect(3, 2)})
     d.layers.append({c: (1, 0) for c in rect(3, 1)})
-    d.features.update(("pyramid", "offset"))
     return d
 
 
@@ -656,7 +637,6 @@ def test_design():
     d.layers.append({c: (1, 0) for c in rect(4, 3)})
     d.layers.append({c: (1, 0) for c in op_offx(rect(4, 1))})
     d.layers.append({(0, 0): (3, 3)})
-    d.features.update(("offset", "stack"))
     return d
 
 
@@ -720,6 +700,9 @@ def level_plan(n, family):
         p.stacks = (2, 4)
         p.stack_h = 3
         p.holes = 0
+    p.min_stacks = 0 if n < 30 else 1 if n < 110 else 2
+    if n >= 140:
+        p.min_layers = 7
     # Share of the board in the bottom layer: later boards are built higher.
     p.flat_limit = 0.75 if n < 10 else 0.6 if n < 30 else 0.5 if n < 60 else 0.45 if n < 100 else 0.42
     lo_tol = max(3, int(p.target * 0.05))
@@ -828,7 +811,6 @@ def add_bridge(design, rng, vertical):
     for (X, Y) in new:
         if not any(abs(X - a) < 2 and abs(Y - b) < 2 for (a, b) in lower):
             design.bridges.add((fl, X, Y))
-    design.features.add("bridge")
     return True
 
 
@@ -891,9 +873,7 @@ def add_stacks(design, plan, rng):
             step = {1: (2, 0), 2: (-2, 0), 3: (0, 2), 4: (0, -2)}[dirn]
             cell = (X + step[0], Y + step[1])
             occupied = {c for layer in design.layers for c in layer}
-            if cell in occupied or abs(cell[0]) > 2 * plan.box_w // 2 or abs(cell[1]) > plan.box_h - 1:
-                continue
-            if abs(cell[0]) > 8 or abs(cell[1]) > 10:
+            if abs(cell[0]) > min(plan.box_w - 1, MAX_GRID_W - 1) or abs(cell[1]) > min(plan.box_h - 1, MAX_GRID_H - 1):
                 continue
             if any(abs(cell[0] - a) < 2 and abs(cell[1] - b) < 2 for (a, b) in occupied):
                 continue
@@ -908,7 +888,6 @@ def add_stacks(design, plan, rng):
                 continue
             if stack_ok(trial, 0, keys):
                 design.layers = trial.layers
-                design.features.add("stack")
                 placed += 1
             continue
         else:
@@ -938,7 +917,6 @@ def add_stacks(design, plan, rng):
             continue
         if stack_ok(trial, fl, keys):
             design.layers = trial.layers
-            design.features.add("stack")
             placed += 1
 
 
@@ -1050,23 +1028,15 @@ def candidate(plan, rng, lo, hi, scale):
     masks = [m0]
     if fam == "towers":
         masks.append(tower_mask(m0, rng))
-        d.features.add("towers")
     for op in pick_ops(fam, layers_wanted - len(masks), rng):
         nxt = OPS[op](masks[-1])
         if not nxt:
             break
         masks.append(nxt)
-        if op in OFFSET_OPS:
-            d.features.add("offset")
-        d.features.add("pyramid")
     d.layers = [{c: (1, 0) for c in m} for m in masks]
     if fam in ("bridge", "vbridge"):
         if not add_bridge(d, rng, vertical=(fam == "vbridge")):
             return None, 0
-    if fam in ("ring", "frames"):
-        d.features.add("ring")
-    if fam == "diagonal":
-        d.features.add("diagonal")
     base = d.tile_count()
     if base > hi and not trim(d, hi):
         return None, 1
@@ -1148,7 +1118,7 @@ def series():
             count = d.tile_count()
             if count % 3 or not lo <= count <= hi:
                 continue
-            if len(d.layers[0]) > plan.flat_limit * count:
+            if len(d.layers[0]) > plan.flat_limit * count or len(d.stacks()) < plan.min_stacks:
                 continue
             if n >= 60 and len(dirs_seen) < 4 and not {s[3] for s in d.stacks()} - dirs_seen:
                 if attempt < 3000:
@@ -1288,7 +1258,8 @@ def shuffled_deal(tiles, covers, images_list, profile, rng):
 
 
 def search_clear(tiles, covers, images, slots=TRAY_SLOTS, budget=4000):
-    """Depth-first search for a clearing tap order, best moves first. Returns True, False or None (gave up)."""
+    """Depth-first search for a clearing tap order, best moves first. Returns (result, order): result True, False
+    or None (gave up); order is the clearing tap order when found."""
     n = len(tiles)
     covered_by = [[] for _ in range(n)]
     for a, lst in enumerate(covers):
@@ -1298,6 +1269,7 @@ def search_clear(tiles, covers, images, slots=TRAY_SLOTS, budget=4000):
     on_board = [True] * n
     seen = set()
     nodes = [0]
+    path = []
     total = {}
     for im in images:
         total[im] = total.get(im, 0) + 1
@@ -1328,7 +1300,10 @@ def search_clear(tiles, covers, images, slots=TRAY_SLOTS, budget=4000):
             for a in covered_by[i]:
                 remaining[a] -= 1
             new_tray = [x for x in tray if x != im] if have == 2 else tray + [im]
+            path.append(i)
             res = rec(new_tray, removed_mask | (1 << i), left - 1)
+            if not res:
+                path.pop()
             for a in covered_by[i]:
                 remaining[a] += 1
             on_board[i] = True
@@ -1340,7 +1315,8 @@ def search_clear(tiles, covers, images, slots=TRAY_SLOTS, budget=4000):
         return None if gave_up else False
 
     sys.setrecursionlimit(10000)
-    return rec([], 0, n)
+    res = rec([], 0, n)
+    return res, (path if res else None)
 
 
 def playtest(results, seeds):
@@ -1359,7 +1335,11 @@ def playtest(results, seeds):
                 images = shuffled_deal(tiles, covers, lst, prof, rng)
                 if images is None:
                     images = [lst[len(tiles) - 1 - i] for i in range(len(tiles))]
-                res = search_clear(tiles, covers, images)
+                res, order = search_clear(tiles, covers, images)
+                if res:
+                    ok, msg, _ = replay(tiles, covers, images, order)
+                    if not ok:
+                        raise SystemExit("%s: play test order does not replay: %s" % (name, msg))
                 won += res is True
                 unknown += res is None
             totals[pname][0] += won
@@ -1371,6 +1351,64 @@ def playtest(results, seeds):
         print("%s: %d of %d deals cleared, %d undecided" % (pname, won, dealt, unknown))
 
 
+# ----------------------------------------------------------------------------------------------------------------
+# The checker's own test: known boards must give known answers, and broken layouts must be refused.
+
+def self_test():
+    def lay(*layers):
+        return {"layers": [{"tiles": [{"index": {"x": x, "y": y}, "stack": s, "stackDirection": d}
+                                      for (x, y, s, d) in tiles], "gridSize": {"x": w, "y": h}}
+                           for (w, h, tiles) in layers],
+                "difficulty": 1.0, "fileName": "t", "gridSize": {"x": 1, "y": 1}}
+
+    problems = []
+    # Places, sort order and stacks as the game builds them.
+    tiles = build_board(lay((4, 3, [(2, 1, 1, 0), (0, 0, 1, 0), (1, 0, 1, 0), (3, 2, 1, 0)])))
+    if [(t.x, t.y) for t in tiles] != [(-30, 20), (-10, 20), (10, 0), (30, -20)]:
+        problems.append("cell places or sort order")
+    tiles = build_board(lay((1, 1, [(0, 0, 3, 1)])))
+    if [(t.layer, t.x, t.is_stack) for t in tiles] != [(0, 0, True), (1, 2, True), (2, 4, True)]:
+        problems.append("stack copies")
+    if [t.is_stack for t in build_board(lay((1, 1, [(0, 0, 3, 0)])))] != [False]:
+        problems.append("stack without direction")
+    # Half-open cover square: a cover on the upper edge does not count, one on the lower edge does.
+    upper = build_board(lay((1, 1, [(0, 0, 1, 0)]), (2, 1, [(1, 0, 1, 0)])))
+    lower = build_board(lay((2, 1, [(1, 0, 1, 0)]), (1, 1, [(0, 0, 1, 0)])))
+    if covers_of(upper, PRIMARY_HALF_SIDE)[0] or covers_of(lower, PRIMARY_HALF_SIDE)[0] != [1]:
+        problems.append("half-open cover test")
+    # Layouts the checker must refuse, each for its own reason.
+    row = [(0, 0, 1, 0), (1, 0, 1, 0), (2, 0, 1, 0)]
+    bad = {
+        "multiple of 3": lay((2, 1, row[:2])),
+        "holds no tile": lay((3, 1, row), (1, 1, [])),
+        "overlap": lay((3, 1, row), (3, 2, [(0, 0, 1, 0), (0.5, 0, 1, 0), (2, 1, 1, 0)])),
+        "floats": lay((3, 1, row), (3, 3, [(0, 0, 1, 0), (1, 0, 1, 0), (2, 0, 1, 0)])),
+        "too large": lay((10, 1, [(0, 0, 1, 0), (1, 0, 1, 0), (9, 0, 1, 0)])),
+    }
+    for what, layout in bad.items():
+        errors, _ = check_layout("t", json.dumps(layout))
+        if not any(what in e for e in errors):
+            problems.append("checker misses %r: %s" % (what, errors))
+    # A tile covered from a lower board index, and a cover test on the square's edge with a shifted coordinate.
+    probe = [Tile(0, 1, 0, 2, 0, True, 1, True, False, (0, 0)), Tile(1, 0, 1, 0, 0, False, 0, False, False, (0, 0))]
+    if not any("lower board index" in e for e in pair_problems(probe)):
+        problems.append("checker misses covers from a lower board index")
+    probe = [Tile(0, 0, 0, 0, 0, False, 0, False, False, (0, 0)), Tile(1, 1, 1, 10, 4, True, 2, False, True, (0, 0))]
+    if pair_problems(probe):
+        problems.append("checker refuses an exact edge")
+    probe = [Tile(0, 0, 0, 0, 0, False, 0, False, False, (0, 0)), Tile(1, 1, 1, 10, 0, True, 2, True, False, (0, 0))]
+    if not any("edge" in e for e in pair_problems(probe)):
+        problems.append("checker misses a shifted cover on the square's edge")
+    covered_intro = intro_design()
+    covered_intro.layers.append({(0, 0): (1, 0), (2, 0): (1, 0), (-2, 0): (1, 0)})
+    errors, _ = check_layout("layout001", layout_text(design_to_layout(covered_intro, "layout001", 1.0)),
+                             covered_intro, intro=True)
+    if not any("guided" in e for e in errors):
+        problems.append("checker accepts covered guided tiles")
+    if problems:
+        raise SystemExit("layout checker self test failed: " + "; ".join(problems))
+
+
 def main():
     parser = argparse.ArgumentParser(description="Generate the level layout files.")
     parser.add_argument("--out", default=DEFAULT_OUT, help="output folder (default content/layouts)")
@@ -1379,6 +1417,7 @@ def main():
                         help="also deal each layout SEEDS times the way later levels do and search for a clear")
     args = parser.parse_args()
 
+    self_test()
     results = series()
     test = test_design()
     text, errors, figures = make_layout(TEST_NAME, test)
