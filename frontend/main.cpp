@@ -1,4 +1,8 @@
+#include "app/root/GameRoot.h"
 #include "frontend/FrontendApp.h"
 
-// The game's composition root plugs in here: RunFrontend(argc, argv, <the game's GameHost>).
-int main(int argc, char** argv) { return Frontend::RunFrontend(argc, argv); }
+int main(int argc, char** argv) {
+    return Frontend::RunFrontend(argc, argv, [](Frontend::GameContext& context) {
+        return QM::Application::HostGame(context.runtime, context.resources, context.preferences, context.profileDir);
+    });
+}

@@ -102,7 +102,7 @@ void ChestSounds::PlayRewardCardSound(int index) {
 void GiftBoxSound::Configure(const nlohmann::json& fields) { ReadClip(fields, "GiftBoxOpenAudio", GiftBoxOpenAudio); }
 
 LevelCompleteSounds::LevelCompleteSounds() {
-    SuceessClips = {{"level_complete_1"}, {"level_complete_2"}, {"level_complete_3"}, {"reward"}};
+    SuceessClips = {{"level_complete_1"}, {"level_complete_2"}, {"level_complete_3"}, {"star"}};
 }
 
 void LevelCompleteSounds::Configure(const nlohmann::json& fields) {

@@ -44,10 +44,10 @@ class TileSounds : public SoundSystem {
 public:
     std::vector<AudioClip> MergeAudioClips;
     std::vector<AudioClip> SelectTileAudioClips;
-    AudioClip TilesFallClip{"tray_full"};
-    AudioClip TileRiseClip{"reward"};
-    AudioClip TileDisconnectClip{"undo"};
-    AudioClip TileFlipClip{"tap"};
+    AudioClip TilesFallClip{"tiles_fall"};
+    AudioClip TileRiseClip{"tiles_rise"};
+    AudioClip TileDisconnectClip{"tile_disconnect"};
+    AudioClip TileFlipClip{"tile_flip"};
     float CurrentMergeTime = 0.0f;
     float PreviousMergeTime = 0.0f;
     float ComboTime = 5.0f;
@@ -93,7 +93,7 @@ public:
 class LevelCompleteSounds : public SoundSystem {
 public:
     std::vector<AudioClip> SuceessClips;
-    AudioClip EventStarSound{"reward"};
+    AudioClip EventStarSound{"star"};
     LevelCompleteSounds();
     void Configure(const nlohmann::json& fields) override;
     void PlaySound() override;
@@ -131,7 +131,7 @@ public:
 
 class SpinWheelSounds : public SoundSystem {
 public:
-    AudioClip SpinwheelAudio{"shuffle"};
+    AudioClip SpinwheelAudio{"spin_wheel"};
     AudioClip SpinwheelSuccessAudio{"reward"};
     void Configure(const nlohmann::json& fields) override;
     void PlaySound() override { Play(SpinwheelAudio); }
@@ -140,8 +140,8 @@ public:
 
 class TileLayerSounds : public SoundSystem {
 public:
-    AudioClip LayoutApearingBG{"shuffle"};
-    AudioClip LayerAppearing{"tap"};
+    AudioClip LayoutApearingBG{"unlock"};
+    AudioClip LayerAppearing{"layer_appear"};
     void Configure(const nlohmann::json& fields) override;
     void LayerBGPlay() { Play(LayoutApearingBG); }
     void PlaySound() override { Play(LayerAppearing); }
@@ -149,7 +149,7 @@ public:
 
 class TileUnlockSound : public SoundSystem {
 public:
-    AudioClip TileUnlockAudio{"reward"};
+    AudioClip TileUnlockAudio{"unlock"};
     AudioClip TilePackRevealAudio{"chest"};
     AudioClip TilePackCollectAudio{"coin"};
     void Configure(const nlohmann::json& fields) override;

@@ -1,5 +1,7 @@
 #include "gameplay/board/ParticlePooler.h"
 
+#include "engine/RoutineScheduler.h"
+
 #include "gameplay/tiles/TileRef.h"
 
 #include "engine/scene/TemplateFactory.h"
@@ -44,8 +46,6 @@ ParticlePooler* ParticlePooler::CreateTile(const Tiles::TileRef& ref, Engine::Ve
     }
     return CreateTile(*ref.Templates, ref.Particle, position, rotation);
 }
-
-void ParticlePooler::OnEnable() {}
 
 void ParticlePooler::Init() { StartRoutine(HideParticle()); }
 

@@ -38,9 +38,6 @@ public:
     // Forgets every pooled effect (the effects stay where they are); for a runtime that ends.
     static void ClearPool();
 
-protected:
-    void OnEnable() override;
-
 private:
     static std::vector<Engine::Handle<ParticlePooler>>& pool();
 };

@@ -1,6 +1,6 @@
 #include "gameplay/board/TileFallAnimation.h"
 
-#include "gameplay/standins/SoundBanks.h"
+#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileList.h"
 #include "gameplay/tiles/statemachine/TileState.h"

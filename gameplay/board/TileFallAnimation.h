@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace QM::Audio {
+namespace QM::Sounds {
 class TileSounds;
 }
 namespace QM::Tiles {
@@ -25,7 +25,7 @@ public:
     static constexpr float AllAtOnceAfter = 0.4f;
 
     Tiles::TileList* BoardList = nullptr;
-    Audio::TileSounds* TileSounds = nullptr;
+    Sounds::TileSounds* TileSounds = nullptr;
     Engine::TweenHandle m_tileDropTween;
 
     // Both walk BoardList; the argument is not used. The fall ends when the last tile has fallen, the rise as soon

@@ -2,8 +2,9 @@
 
 #include "gameplay/board/TileLevelMultiResSupport.h"
 #include "gameplay/layouts/TileLayer.h"
-#include "gameplay/standins/ListExtensions.h"
-#include "gameplay/standins/SoundBanks.h"
+#include "gameplay/standins/JigsawTileAnimation.h"
+#include "core/helpers/ListExtensions.h"
+#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileCollectionHub.h"
 #include "gameplay/tiles/TileConstants.h"
@@ -243,7 +244,7 @@ void TileLevel::AssignShuffledTiles(const std::vector<TileType*>& list) {
             groups[g].push_back(t);
         }
         for (auto& g : groups) {
-            Standins::ListExtensions::Shuffle(g);
+            Keel::LanguageExtensions::ListExtensions::Shuffle(g);
         }
         // Gives the image to the first tile of the group at position p; an emptied group leaves.
         auto give = [&](size_t p, TileType* t) {

@@ -4,14 +4,14 @@
 #include "core/variables/Variables.h"
 #include "engine/Object.h"
 #include "engine/tween/TweenHandle.h"
-#include "gameplay/standins/AlgoDifficultyData.h"
+#include "gameplay/design/DesignRecords.h"
 #include "gameplay/tiles/TileInfo.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace QM::Audio {
+namespace QM::Sounds {
 class TileLayerSounds;
 }
 namespace QM::Layouts {
@@ -49,7 +49,7 @@ public:
     Tiles::TileConstants* TileConstants = nullptr;
     Tiles::TileList* BoardTiles = nullptr;
     Keel::Variables::Int* GameLevel = nullptr;
-    Audio::TileLayerSounds* TileLayerSounds = nullptr;
+    Sounds::TileLayerSounds* TileLayerSounds = nullptr;
     GamePlay::TileLevelMultiResSupport* TileLevelMultiResSupport = nullptr;
     Tiles::TileCollectionHub* TileCollectionsHub = nullptr;
     Keel::Variables::Int* JigsawTileUnlockLevel = nullptr;

@@ -5,12 +5,27 @@
 #include "gameplay/tiles/TileList.h"
 
 #include "engine/Log.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/RectLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace QM::GamePlay {
+namespace {
+
+// A world marker's position, or the pivot of a screen anchor seen through the main camera.
+Engine::Vec2 AnchorWorld(const Engine::Object& anchor) {
+    Engine::Vec2 canvas;
+    if (anchor.IsRect() && anchor.GetRuntime() && Engine::RectLayout::CanvasPivot(&anchor, canvas)) {
+        return Engine::MainCameraView(*anchor.GetRuntime()).CanvasToWorld(canvas);
+    }
+    const Engine::Vec3 p = anchor.Position();
+    return {p.x, p.y};
+}
+
+} // namespace
 
 void TileLevelMultiResSupport::AdjustForBanner() {
     if (!BannerAdjuster || !BannerStatus || !BannerStatus->GetValue()) {
@@ -28,8 +43,8 @@ void TileLevelMultiResSupport::AdjustLayout() {
     if (!board || !TopRight || !BottomLeft || !BoardTiles || BoardTiles->Count() == 0) {
         return;
     }
-    const Engine::Vec3 tr = TopRight->Position();
-    const Engine::Vec3 bl = BottomLeft->Position();
+    const Engine::Vec2 tr = AnchorWorld(*TopRight);
+    const Engine::Vec2 bl = AnchorWorld(*BottomLeft);
     _topRight = {tr.x, tr.y};
     _bottomLeft = {bl.x, bl.y};
 

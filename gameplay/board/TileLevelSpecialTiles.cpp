@@ -2,7 +2,7 @@
 #include "gameplay/board/TileLevel.h"
 
 #include "gameplay/standins/JigsawTileAnimation.h"
-#include "gameplay/standins/ListExtensions.h"
+#include "core/helpers/ListExtensions.h"
 #include "gameplay/standins/LiveOpsSystem.h"
 #include "gameplay/standins/PiggyBankData.h"
 #include "gameplay/tiles/Tile.h"
@@ -33,7 +33,7 @@ void TileLevel::SetupPiggyTiles() {
             images.push_back(t->GetTileType());
         }
     }
-    Standins::ListExtensions::Shuffle(images);
+    Keel::LanguageExtensions::ListExtensions::Shuffle(images);
     if (images.size() > 3) {
         images.resize(3);
     }
@@ -44,7 +44,7 @@ void TileLevel::SetupPiggyTiles() {
                 ofImage.push_back(t);
             }
         }
-        Standins::ListExtensions::Shuffle(ofImage);
+        Keel::LanguageExtensions::ListExtensions::Shuffle(ofImage);
         if (!ofImage.empty()) {
             ofImage.front()->SetPiggyCoinOnCollect(PiggyBankData->GetRandomPiggyValue());
         }
@@ -61,7 +61,7 @@ void TileLevel::SetUpSpecialTiles(TileMacroState macroState, int32_t count) {
             candidates.push_back(t);
         }
     }
-    Standins::ListExtensions::Shuffle(candidates);
+    Keel::LanguageExtensions::ListExtensions::Shuffle(candidates);
     for (size_t i = 0; i < candidates.size() && i < static_cast<size_t>(count); ++i) {
         candidates[i]->SetMacroState(macroState);
     }

@@ -1,6 +1,6 @@
 #include "gameplay/board/TileShuffleAnimation.h"
 
-#include "gameplay/standins/SoundBanks.h"
+#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
 
 #include "core/variables/Variables.h"

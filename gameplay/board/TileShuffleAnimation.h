@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace QM::Audio {
+namespace QM::Sounds {
 class ShufflePowerUpSound;
 }
 namespace QM::Tiles {
@@ -20,11 +20,12 @@ class TileShuffleAnimation : public Keel::Asset {
 public:
     static constexpr float LayerTime = 0.15f;
 
-    Audio::ShufflePowerUpSound* ShufflePowerUpSound = nullptr;
+    Sounds::ShufflePowerUpSound* ShufflePowerUpSound = nullptr;
     // How far out a layer goes, in board units (times 2.5).
     float offsetLayerAnim = 6.0f;
 
     void Configure(const nlohmann::json& fields) override;
+    bool ExpectsContent() const override { return true; }
 
     Engine::Routine ShuffleOutRoutine(std::vector<Tiles::Tile*> tiles);
     Engine::Routine ShuffleInRoutine(std::vector<Tiles::Tile*> tiles);

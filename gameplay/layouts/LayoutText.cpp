@@ -1,22 +1,18 @@
 #include "gameplay/layouts/LayoutText.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/scene/Resources.h"
 
 namespace QM::Layouts {
+namespace {
 
-bool LayoutText::IsSafeName(const std::string& name) {
-    if (name.empty() || name.size() > 128) {
-        return false;
-    }
-    for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
+const Engine::Resources& DefaultResources() {
+    static const Engine::Resources resources;
+    return resources;
 }
+
+} // namespace
+
+bool LayoutText::IsSafeName(const std::string& name) { return name.size() <= 128 && Engine::Resources::IsValidName(name); }
 
 std::optional<std::string> LayoutText::Load(const std::string& name) {
     if (!IsSafeName(name)) {
@@ -25,31 +21,27 @@ std::optional<std::string> LayoutText::Load(const std::string& name) {
     if (SourceRef()) {
         return SourceRef()(name);
     }
-    std::ifstream in(RootRef() + "/layouts/" + name + ".json", std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const Engine::Resources* resources = ResourcesRef();
+    return (resources ? *resources : DefaultResources()).LoadText("layouts", name);
 }
 
 void LayoutText::SetSource(Source source) { SourceRef() = std::move(source); }
-void LayoutText::SetContentRoot(std::string root) { RootRef() = std::move(root); }
-const std::string& LayoutText::ContentRoot() { return RootRef(); }
+
+void LayoutText::SetResources(const Engine::Resources* resources) { ResourcesRef() = resources; }
+
+std::string LayoutText::ContentRoot() {
+    const Engine::Resources* resources = ResourcesRef();
+    return (resources ? *resources : DefaultResources()).ContentRoot().string();
+}
 
 LayoutText::Source& LayoutText::SourceRef() {
     static Source source;
     return source;
 }
 
-std::string& LayoutText::RootRef() {
-#ifdef QM_DEFAULT_CONTENT_DIR
-    static std::string root = QM_DEFAULT_CONTENT_DIR;
-#else
-    static std::string root = "content";
-#endif
-    return root;
+const Engine::Resources*& LayoutText::ResourcesRef() {
+    static const Engine::Resources* resources = nullptr;
+    return resources;
 }
 
 } // namespace QM::Layouts

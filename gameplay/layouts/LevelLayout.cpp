@@ -137,6 +137,10 @@ std::unique_ptr<LevelLayout> LevelLayout::Parse(const std::string& text, std::st
 }
 
 std::unique_ptr<LevelLayout> LevelLayout::CreateLevelLayoutFromFile(const std::string& layoutFile) {
+    if (!LayoutText::IsSafeName(layoutFile)) {
+        Engine::Log::Error("[ERR][LAYOUT] Refused the layout name \"" + layoutFile + "\": not a resource name");
+        return nullptr;
+    }
     std::optional<std::string> text = LayoutText::Load(layoutFile);
     if (!text) {
         Engine::Log::Error("[ERR][LAYOUT] No layout resource named \"" + layoutFile + "\"");

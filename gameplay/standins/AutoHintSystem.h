@@ -9,6 +9,7 @@ class AutoHintSystem : public Keel::Asset {
 public:
     virtual ~AutoHintSystem() = default;
     virtual void ResetAutoHintTimer(bool /*resumedLevel*/) {}
+    virtual void CheckForAutoHint() {}
 };
 
 } // namespace QM::GamePlay

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Asset.h"
+#include "engine/Routine.h"
 #include "engine/render/DrawList.h"
 
 namespace QM::Tiles {
@@ -20,6 +21,19 @@ public:
     virtual Tiles::TileType* CurrentEventTileType() const { return nullptr; }
     virtual void TrySetEventSprite() {}
     virtual void LevelStarted() {}
+    virtual void LevelResumed() {}
+    virtual bool HasInLevelTiles() { return false; }
+
+    // The main menu's and the level-complete screen's hooks; with no event loaded each has nothing to do.
+    virtual void Update() {}
+    virtual void RefreshEventVariables() {}
+    virtual void TryUnloadEventConfigs() {}
+    virtual Engine::Routine OnMainMenuOpened() { co_return; }
+    virtual Engine::Routine OnEventsTabScreenOpened() { co_return; }
+    virtual bool WillSpawnUIOnMainMenu() const { return false; }
+    virtual void SaveProgress() {}
+    virtual Engine::Routine OnLevelCompleteRoutine() { co_return; }
+    virtual Engine::Routine OnPostLevelCompleteRoutine() { co_return; }
 };
 
 } // namespace QM::LiveOps

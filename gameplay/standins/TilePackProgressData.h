@@ -16,7 +16,7 @@ namespace QM::Meta {
 struct TilePackCollectionInfo {
     int32_t CollectionIndex = 0;
     TilePacks::TilePackCollectionType CollectionType = TilePacks::TilePackCollectionType::Zone;
-    ZoneType ZoneType = ZoneType::Zone1;
+    Meta::ZoneType ZoneType = Meta::ZoneType::Zone1;
     TilePacks::TilePackUpgradeType UpgradeType = TilePacks::TilePackUpgradeType::Base;
     TilePacks::TilePackItemState ItemState = TilePacks::TilePackItemState::Available;
 };

@@ -8,6 +8,7 @@
 #include "gameplay/tiles/statemachine/TileStateMachine.h"
 #include "gameplay/tiles/statemachine/TileStates.h"
 
+#include "engine/RoutineScheduler.h"
 #include "engine/ui/SpriteRenderer.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "core/variables/Variables.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/render/DrawList.h"
 #include "gameplay/layouts/LevelLayout.h"
 #include "gameplay/tiles/ITouchable.h"
 #include "gameplay/tiles/TileEvent.h"

@@ -1,6 +1,6 @@
 #include "gameplay/tiles/TileCollection.h"
 
-#include "gameplay/standins/ListExtensions.h"
+#include "core/helpers/ListExtensions.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ std::vector<TileType*> TileCollection::GetRandomTileTypes(int32_t count) const {
     }
     if (count < size - 1) {
         std::vector<TileType*> pool(TilesArray.begin(), TilesArray.end() - 1);
-        Standins::ListExtensions::Shuffle(pool);
+        Keel::LanguageExtensions::ListExtensions::Shuffle(pool);
         pool.resize(static_cast<size_t>(count));
         return pool;
     }
@@ -57,7 +57,7 @@ int32_t TileCollection::GetIndexOf(const TileType* tileType) const {
 }
 
 void TileCollection::DebugSort() {
-    Standins::ListExtensions::Shuffle(TilesArray);
+    Keel::LanguageExtensions::ListExtensions::Shuffle(TilesArray);
     if (TilesArray.size() > 5) {
         TilesArray.resize(5);
     }

@@ -1,7 +1,7 @@
 #include "gameplay/tiles/TileCollectionHub.h"
 
 #include "gameplay/standins/TilePackProgressData.h"
-#include "gameplay/standins/WorldMapData.h"
+#include "meta/worldmap/WorldMapData.h"
 #include "gameplay/tiles/ContentFields.h"
 
 #include "engine/Log.h"
@@ -60,7 +60,7 @@ void TileCollectionHub::ValidateRewardedTiles() {
     int32_t level = GameLevel ? GameLevel->GetValue() : 0;
     int32_t a = ((level % 20) + 20) % 20;
     int32_t step = a <= 3 ? 0 : a <= 8 ? 1 : a <= 13 ? 2 : a <= 18 ? 3 : 4;
-    int32_t z = WorldMapData ? WorldMapData->GetZoneIndexInCollection() : 0;
+    int32_t z = ZoneIndexInCollection();
     RewardedTileIndex->SetValue(step + (((z % 9) + 9) % 9) * 4);
 }
 
@@ -90,6 +90,30 @@ int32_t TileCollectionHub::GetIndexByCollectionType(TilePackCollectionType type)
         }
     }
     return -1;
+}
+
+int32_t TileCollectionHub::ZoneIndexInCollection() const {
+    if (!WorldMapData) {
+        return 0;
+    }
+    int index = WorldMapData->ZoneIndexForLevel(GameLevel ? GameLevel->GetValue() : 0);
+    return index < 0 ? 0 : index;
+}
+
+Meta::ZoneType TileCollectionHub::CurrentZoneType() const {
+    if (!WorldMapData) {
+        return Meta::ZoneType::Zone1;
+    }
+    int index = WorldMapData->ZoneIndexForLevel(GameLevel ? GameLevel->GetValue() : 0);
+    if (index < 0) {
+        return Meta::ZoneType::Zone1;
+    }
+    // The zone's art word names its type: "Zone1" .. "Zone9".
+    const std::string& word = WorldMapData->Zones[static_cast<size_t>(index)].ZoneTypeWord;
+    if (word.size() == 5 && word.rfind("Zone", 0) == 0 && word[4] >= '1' && word[4] <= '9') {
+        return static_cast<Meta::ZoneType>(word[4] - '1');
+    }
+    return Meta::ZoneType::Zone1;
 }
 
 TileCollection* TileCollectionHub::FirstOfType(TilePackCollectionType type) const {
@@ -222,13 +246,11 @@ TileCollection* TileCollectionHub::GetPackForZoneType(Meta::ZoneType zone) const
 }
 
 bool TileCollectionHub::HasUnlockAblePack() const {
-    Meta::ZoneType zone = WorldMapData ? WorldMapData->GetCurrentZoneType() : Meta::ZoneType::Zone1;
-    return IsPackAvailableForZoneType(zone);
+    return IsPackAvailableForZoneType(CurrentZoneType());
 }
 
 TileCollection* TileCollectionHub::NewPackUnlocked(TilePackItemState state) {
-    Meta::ZoneType zone = WorldMapData ? WorldMapData->GetCurrentZoneType() : Meta::ZoneType::Zone1;
-    TileCollection* pack = GetPackForZoneType(zone);
+    TileCollection* pack = GetPackForZoneType(CurrentZoneType());
     if (!pack || !ProgressData) {
         return pack;
     }

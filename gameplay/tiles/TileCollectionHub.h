@@ -37,6 +37,7 @@ public:
     Meta::TilePackPriceDataTable* TilePackPriceDataTable = nullptr;
 
     void Configure(const nlohmann::json& fields) override;
+    bool ExpectsContent() const override { return true; }
 
     void Initialize();
     void ValidateHub() { ValidateRewardedTiles(); }
@@ -72,6 +73,10 @@ public:
     void DebugAllPackBuy();
     void DebugResetProgress();
     void DebugAddPack();
+
+    // The zone of the current level: its index in the zone list (0 when none holds it) and its type.
+    int32_t ZoneIndexInCollection() const;
+    Meta::ZoneType CurrentZoneType() const;
 
 private:
     TileCollection* FirstOfType(TilePacks::TilePackCollectionType type) const;

@@ -29,6 +29,7 @@ public:
     Engine::Color TintColor{0.55f, 0.55f, 0.58f, 1.0f};
 
     void Configure(const nlohmann::json& fields) override;
+    bool ExpectsContent() const override { return true; }
 };
 
 } // namespace QM::Tiles

@@ -67,6 +67,8 @@ void TileHintEffect::KillAutoHintTween() {
     if (imageContainer) {
         tweens.KillAll(imageContainer);
         imageContainer->SetLocalRotation(0.0f);
+        // A highlight cut while the picture was grown must not leave it grown.
+        imageContainer->SetLocalScale({1.0f, 1.0f, 1.0f});
     }
     if (autoHintImg) {
         autoHintImg->SetColor(Engine::Color(1.0f, 1.0f, 1.0f, 0.0f));

@@ -13,11 +13,11 @@ namespace Engine {
 class SpriteRenderer;
 class TemplateFactory;
 } // namespace Engine
-namespace QM::Audio {
+namespace QM::Sounds {
 class TileSounds;
 }
-namespace QM::Application {
-class GameEventWithGenericFloaterSpawnData;
+namespace QM::UI {
+class GameEventWithGenericFloaterData;
 }
 namespace QM::GamePlay {
 class AffirmationBannerData;
@@ -48,7 +48,7 @@ class TileStateMachine;
 // The shared assets every tile of a template talks to; one copy per template, copied into each tile's TileRef.
 struct TileSharedAssets {
     Tiles::TileConstants* TileConstants = nullptr;
-    QM::Audio::TileSounds* TileSounds = nullptr;
+    QM::Sounds::TileSounds* TileSounds = nullptr;
     QM::GamePlay::AffirmationBannerData* AffirmationBannerData = nullptr;
     QM::Monetization::PiggyBankData* PiggyBankData = nullptr;
     QM::Monetization::CoinSpawn* CoinSpawn = nullptr;
@@ -62,7 +62,7 @@ struct TileSharedAssets {
     Keel::Events::GameEvent* JigsawTileTapped = nullptr;
     Keel::Events::GameEvent* HiddenTileCollected = nullptr;
     Keel::Events::GameEvent* JointTileCollected = nullptr;
-    Application::GameEventWithGenericFloaterSpawnData* GenericFloater = nullptr;
+    UI::GameEventWithGenericFloaterData* GenericFloater = nullptr;
     Keel::Variables::Float* LayoutScale = nullptr;
     Tiles::TileCollectionHub* TileCollectionHub = nullptr;
     Keel::Variables::Int* TileUnlockIndexOfCollection = nullptr;

@@ -48,6 +48,7 @@ public:
     GameEventWithTileCollect* OnTileMerged = nullptr;
 
     void Configure(const nlohmann::json& fields) override;
+    bool ExpectsContent() const override { return true; }
 
     // Level states.
     void CreateTray(ITrayGameState* gameState);

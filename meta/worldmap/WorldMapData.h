@@ -25,6 +25,9 @@ public:
     void AddZone(ZoneData zone) { Zones.push_back(std::move(zone)); }
     // Index of the zone that holds the level, -1 when none does.
     int ZoneIndexForLevel(int level) const;
+    // Whether the player has just finished a zone and its unlock sequence is due. Until the zone unlock is built no
+    // zone ever waits for it.
+    virtual bool IsCurrentZoneCompleted() const { return false; }
 };
 
 } // namespace QM::Meta

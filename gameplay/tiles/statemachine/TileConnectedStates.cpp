@@ -1,7 +1,7 @@
 #include "gameplay/tiles/statemachine/TileConnectedStates.h"
 
-#include "gameplay/standins/GenericFloater.h"
-#include "gameplay/standins/SoundBanks.h"
+#include "app/floaters/GenericFloaterSpawnData.h"
+#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileRef.h"
 #include "gameplay/tiles/statemachine/ITileState.h"

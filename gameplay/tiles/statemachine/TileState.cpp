@@ -5,6 +5,7 @@
 #include "gameplay/tiles/TileRef.h"
 #include "gameplay/tiles/statemachine/ITileState.h"
 
+#include "app/sound/HapticsSystem.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
@@ -97,8 +98,8 @@ Engine::TweenHandle TileState::ColorTo(Engine::SpriteRenderer* part, Engine::Col
 }
 
 void TileState::PlayLightHaptic() const {
-    if (_tileRef && _tileRef->Vibration() && TileObject() && TileObject()->GetRuntime()) {
-        TileObject()->GetRuntime()->Haptics().Play(Engine::HapticPreset::Light);
+    if (_tileRef && _tileRef->Vibration()) {
+        Sounds::HapticsSystem::PlayLightHaptic();
     }
 }
 

@@ -1,10 +1,10 @@
 #include "gameplay/tiles/statemachine/TileStates.h"
 
 #include "gameplay/board/ParticlePooler.h"
-#include "gameplay/standins/AffirmationBannerData.h"
+#include "gameplay/hud/AffirmationBannerData.h"
 #include "gameplay/standins/CoinSpawn.h"
 #include "gameplay/standins/JigsawTileAnimation.h"
-#include "gameplay/standins/SoundBanks.h"
+#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileConstants.h"
 #include "gameplay/tiles/TileRef.h"

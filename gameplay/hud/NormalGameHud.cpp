@@ -1,0 +1,40 @@
+#include "gameplay/hud/NormalGameHud.h"
+
+#include "gameplay/hud/GameHudBar.h"
+#include "gameplay/hud/HudLevelPagination.h"
+#include "gameplay/levelservices/TutorialBase.h"
+
+#include "engine/ui/Text.h"
+
+namespace QM::GamePlay {
+
+void NormalGameHud::Start() {
+    if (GameLevel && GameLevel->GetValue() == 1 && Footer) {
+        Footer->GetObject()->SetActive(false);
+    }
+    for (Tutorial::TutorialBase* tutorial : {UndoTutorial, MagnetTutorial, ShuffleTutorial}) {
+        if (tutorial) {
+            tutorial->PostTutorialSetup();
+        }
+    }
+}
+
+void NormalGameHud::UpdatePage() {
+    if (HudLevelPagination) {
+        HudLevelPagination->UpdatePage();
+    }
+}
+
+void NormalGameHud::UpdateTutorialText() {
+    if (DescriptionText && TutorialText) {
+        DescriptionText->SetText(TutorialText->GetValue());
+    }
+}
+
+void NormalGameHud::DebugToggleEnergyIcon() {
+    if (EnergyIcon) {
+        EnergyIcon->SetActive(!EnergyIcon->ActiveSelf());
+    }
+}
+
+} // namespace QM::GamePlay

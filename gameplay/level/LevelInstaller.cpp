@@ -1,0 +1,31 @@
+#include "gameplay/level/LevelInstaller.h"
+
+#include "analytics/AnalyticsSystem.h"
+#include "app/root/GameRoot.h"
+#include "gameplay/board/BoardAssets.h"
+#include "gameplay/level/LevelAssets.h"
+#include "gameplay/states/NormalGameState.h"
+
+#include "engine/ui/InputSystem.h"
+
+namespace QM::GamePlay {
+
+void LevelInstaller::Create(Application::GameRoot& root) {
+    BoardAssets* board = root.Service<BoardAssets>();
+    if (!board) {
+        board = &root.AddService(std::make_unique<BoardAssets>(root.Assets(), root.Runtime(), root.Templates(),
+                                                               root.Service<Engine::InputSystem>()));
+    }
+    root.AddService(std::make_unique<LevelAssets>(root.Assets(), root.Runtime(), root.Templates(), root.Resources(),
+                                                  *board, root.Service<Analytics::AnalyticsSystem>()));
+}
+
+void LevelInstaller::Wire(Application::GameRoot& root) {
+    // The facade may have been made by an installer that ran after this one's Create.
+    if (auto* level = root.Service<LevelAssets>(); level && !level->Analytics) {
+        level->Analytics = root.Service<Analytics::AnalyticsSystem>();
+        level->NormalGameState.Analytics = level->Analytics;
+    }
+}
+
+} // namespace QM::GamePlay

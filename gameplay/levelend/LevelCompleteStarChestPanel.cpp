@@ -1,0 +1,103 @@
+#include "gameplay/levelend/LevelCompleteStarChestPanel.h"
+
+#include "app/standins/StarChestModuleData.h"
+#include "core/ui/UICloseReasons.h"
+#include "engine/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "gameplay/stars/LevelsPlayedData.h"
+#include "meta/standins/ChestSprites.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace QM::GamePlay {
+namespace {
+
+int32_t Get(const Keel::Variables::Int* v) { return v ? v->GetValue() : 0; }
+
+} // namespace
+
+void LevelCompleteStarChestPanel::OnEnable() {
+    if (StarsCollected) {
+        StarsCollected->Raise(Get(StarsAttained));
+    }
+    SetupUI();
+}
+
+void LevelCompleteStarChestPanel::CountRelativelyAttainedStars() {
+    if (!StarChestModuleData || !StarChestDataIndex || !StarChestStarsCount) {
+        throw std::logic_error("the star-chest panel is not wired");
+    }
+    const int32_t index = StarChestDataIndex->GetValue();
+    const int32_t required = StarChestModuleData->StarsRequiredAt(index);
+    if (index <= 0) {
+        starsCount = StarChestStarsCount->GetValue();
+        totalStars = required;
+        return;
+    }
+    const int32_t previous = StarChestModuleData->StarsRequiredAt(index - 1);
+    starsCount = StarChestStarsCount->GetValue() - previous;
+    totalStars = required - previous;
+}
+
+void LevelCompleteStarChestPanel::ShowCount() {
+    if (StarsText) {
+        StarsText->SetText(std::to_string(starsCount) + " / " + std::to_string(totalStars));
+    }
+}
+
+void LevelCompleteStarChestPanel::SetupUI() {
+    try {
+        if (ChestImg && ChestSprites) {
+            ChestImg->SetSprite(ChestSprites->GetCurrentChestSprite());
+        }
+        if (CreditStarsAmount && StarChestStarsCount && CreditStarsAmount->GetValue() > 0) {
+            StarChestStarsCount->ApplyChange(CreditStarsAmount->GetValue());
+            CreditStarsAmount->SetValue(0);
+        }
+        CountRelativelyAttainedStars();
+        ShowCount();
+    } catch (const std::exception& e) {
+        Engine::Log::Warning(std::string("[WARN][CHEST] Star-chest progress not shown: ") + e.what());
+        if (StarsText) {
+            StarsText->SetText("0 / 30");
+        }
+    }
+}
+
+void LevelCompleteStarChestPanel::SetStarsText() {
+    try {
+        const int32_t level = Get(GameLevel) - 1;
+        const int32_t stars = Get(StarsAttained);
+        if (!levelsPlayedData || !levelsPlayedData->CanGiveStars(level, stars)) {
+            return;
+        }
+        if (!StarChestModuleData || !StarChestDataIndex || !StarChestStarsCount) {
+            throw std::logic_error("the star-chest panel is not wired");
+        }
+        const int32_t delta = levelsPlayedData->GetDeltaStarsCount(level, stars);
+        const int32_t required = StarChestModuleData->StarsRequiredAt(StarChestDataIndex->GetValue());
+        levelsPlayedData->AddLevel(level, stars);
+        StarChestStarsCount->ApplyChange(delta);
+        if (StarChestStarsCount->GetValue() >= required) {
+            if (CreditStarsAmount) {
+                CreditStarsAmount->SetValue(StarChestStarsCount->GetValue() - required);
+            }
+            StarChestStarsCount->SetValue(required);
+            if (ShowStarChestOnCompletionEvent) {
+                ShowStarChestOnCompletionEvent->Raise(static_cast<int>(UICloseReasons::ResumeGame));
+            }
+        }
+        CountRelativelyAttainedStars();
+        ShowCount();
+    } catch (const std::exception& e) {
+        Engine::Log::Warning(std::string("[WARN][CHEST] Stars not credited: ") + e.what());
+        if (StarsText) {
+            StarsText->SetText("0 / 30");
+        }
+    }
+}
+
+} // namespace QM::GamePlay

@@ -1,0 +1,14 @@
+#include "gameplay/levelend/LevelCompleteState.h"
+
+#include "gameplay/standins/LiveOpsSystem.h"
+
+namespace QM::GamePlay {
+
+Engine::Routine LevelCompleteState::Exit() {
+    if (LiveOpsSystem) {
+        LiveOpsSystem->SaveProgress();
+    }
+    co_await UIViewState::Exit();
+}
+
+} // namespace QM::GamePlay

@@ -1,0 +1,267 @@
+#include "meta/lives/EnergyHelpers.h"
+
+#include "core/helpers/DateTimeExtensions.h"
+#include "engine/Log.h"
+#include "meta/lives/EnergyEventManager.h"
+#include "meta/lives/EnergySystem.h"
+
+#include <algorithm>
+
+namespace QM::Meta {
+
+using ExtensionMethods::DateTime;
+using Keel::Events::GameEventHandler;
+using Keel::Events::GameEventHandlerWithParam;
+using Keel::Events::GameEventHandlerWithReturn;
+
+void LimitedEnergySO::Configure(const nlohmann::json& fields) {
+    Keel::Variables::ReadField(fields, "TimePerEnergyRefresh", TimePerEnergyRefresh, name());
+    Keel::Variables::ReadField(fields, "EnergyRewardedPerRv", EnergyRewardedPerRv, name());
+}
+
+void InfiniteEnergySO::Configure(const nlohmann::json& fields) {
+    Keel::Variables::ReadField(fields, "_infiniteTimeLimit", _infiniteTimeLimit, name());
+}
+
+// ---- counted lives ----
+
+int32_t LimitedEnergyHelper::Max() const {
+    if (LimitedEnergySO && LimitedEnergySO->MaxEnergyCount) {
+        return LimitedEnergySO->MaxEnergyCount->GetValue();
+    }
+    return EnergySystem ? EnergySystem->GetMaxEnergyCount() : 5;
+}
+int32_t LimitedEnergyHelper::Period() const { return LimitedEnergySO ? LimitedEnergySO->TimePerEnergyRefresh : 1800; }
+int32_t LimitedEnergyHelper::Count() const { return EnergySystem ? EnergySystem->GetEnergyCount() : 0; }
+void LimitedEnergyHelper::SetCount(int32_t count) {
+    if (EnergySystem) {
+        EnergySystem->SetEnergyCount(count);
+    }
+}
+int32_t LimitedEnergyHelper::Counter() const { return NextRefillCounter ? NextRefillCounter->GetValue() : 0; }
+void LimitedEnergyHelper::SetCounter(int32_t seconds) {
+    if (NextRefillCounter) {
+        NextRefillCounter->SetValue(seconds);
+    }
+}
+
+void LimitedEnergyHelper::ScheduleNotifications(int32_t delay) {
+    if (RefillAndroidNotification) {
+        RefillAndroidNotification(delay);
+    }
+    if (RefillIOSNotification) {
+        RefillIOSNotification(delay);
+    }
+}
+
+void LimitedEnergyHelper::Initialize() {
+    if (!EnergySystem) {
+        return;
+    }
+    _energyRefillDateString = EnergySystem->GetEnergyRefillDate();
+    IdleGainCheck();
+}
+
+void LimitedEnergyHelper::IdleGainCheck() {
+    const DateTime now = EnergySystem::Now();
+    const DateTime refill = _energyRefillDateString;
+    const int32_t period = Period();
+    if (now < refill) {
+        const int64_t until = refill.seconds - now.seconds;
+        SetCounter(static_cast<int32_t>(std::clamp<int64_t>(until, 0, period)));
+        return;
+    }
+    int32_t count = Count() + 1;
+    int64_t elapsed = now.seconds - refill.seconds;
+    const int32_t max = Max();
+    while (count < max) {
+        if (elapsed < period) {
+            SetCount(count);
+            SetCounter(static_cast<int32_t>(period - elapsed));
+            EnergySystem->SetEnergyRefillDate(now.AddSeconds(Counter()));
+            return;
+        }
+        count += 1;
+        elapsed -= period;
+    }
+    SetCounter(0);
+    SetCount(max);
+    EnergySystem->SetEnergyRefillDate(DateTime::MinValue());
+}
+
+void LimitedEnergyHelper::Tick() {
+    if (!EnergySystem) {
+        return;
+    }
+    if (Counter() <= 0 && Count() != 0) {
+        ScheduleNotifications(NeverScheduled);
+        return;
+    }
+    SetCounter(Counter() - 1);
+    const int32_t delay = Counter() + Period() * (Max() - Count() - 1);
+    if (delay > 60) {
+        ScheduleNotifications(delay);
+    }
+    if (Counter() <= 0) {
+        SetCounter(0);
+        TimerCompleted();
+    }
+}
+
+void LimitedEnergyHelper::TimerCompleted() {
+    const int32_t count = Count() + 1;
+    if (count < Max()) {
+        SetCount(count);
+        SetCounter(Period());
+        EnergySystem->SetEnergyRefillDate(EnergySystem::Now().AddSeconds(Period()));
+    } else {
+        SetCount(Max());
+        SetCounter(0);
+        EnergySystem->SetEnergyRefillDate(DateTime::MinValue());
+    }
+}
+
+bool LimitedEnergyHelper::IsActive() { return Counter() > 0; }
+
+bool LimitedEnergyHelper::UseEnergy() {
+    if (!EnergySystem) {
+        return false;
+    }
+    if (Count() <= 0) {
+        SetCount(0);
+        return false;
+    }
+    SetCount(Count() - 1);
+    if (IsEnergyDeductedAtStart) {
+        IsEnergyDeductedAtStart->SetValue(true);
+    }
+    if (Counter() == 0) {
+        SetCounter(Period());
+        EnergySystem->SetEnergyRefillDate(EnergySystem::Now().AddSeconds(Period()));
+    }
+    return true;
+}
+
+bool LimitedEnergyHelper::TryRefundEnergy() {
+    Engine::Log::Info("Try Refund Energy");
+    if (!IsEnergyDeductedAtStart || !IsEnergyDeductedAtStart->GetValue()) {
+        Engine::Log::Info("Energy NOT Refunded");
+        return false;
+    }
+    AddEnergy(1);
+    IsEnergyDeductedAtStart->SetValue(false);
+    Engine::Log::Info("Energy Refunded");
+    return true;
+}
+
+void LimitedEnergyHelper::ResetEnergyDeductionFlag() {
+    if (IsEnergyDeductedAtStart) {
+        IsEnergyDeductedAtStart->SetValue(false);
+    }
+}
+
+void LimitedEnergyHelper::AddEnergy(int n) {
+    if (!EnergySystem) {
+        return;
+    }
+    const int32_t count = Count() + n;
+    if (count >= Max()) {
+        SetCount(Max());
+        SetCounter(0);
+        EnergySystem->SetEnergyRefillDate(DateTime::MinValue());
+    } else {
+        SetCount(count);
+    }
+}
+
+int LimitedEnergyHelper::GetEnergyRefillCost() {
+    return LimitedEnergySO && LimitedEnergySO->EnergyRefillCoinCost ? LimitedEnergySO->EnergyRefillCoinCost->GetValue()
+                                                                    : 0;
+}
+
+int LimitedEnergyHelper::GetEnergyRefillTimeLeft() {
+    const int32_t count = Count();
+    const int32_t max = Max();
+    if (count >= max) {
+        return 0;
+    }
+    if (count == max - 1) {
+        return Counter();
+    }
+    return Counter() + Period() * (max - count - 1);
+}
+
+void LimitedEnergyHelper::RegisterListeners() {
+    if (TimeMachineTick) {
+        TimeMachineTick->Subscribe(this, &LimitedEnergyHelper::Tick);
+    }
+    EnergyEventManager::OnAddEnergy().Subscribe(this, &LimitedEnergyHelper::OnAddEnergy);
+    EnergyEventManager::OnGetEnergyRefillCost().Subscribe(
+        GameEventHandlerWithReturn<int>::Bind(this, &LimitedEnergyHelper::GetEnergyRefillCost));
+    EnergyEventManager::OnGetEnergyRefillTimeLeft().Subscribe(
+        GameEventHandlerWithReturn<int>::Bind(this, &LimitedEnergyHelper::GetEnergyRefillTimeLeft));
+}
+
+void LimitedEnergyHelper::UnRegisterListeners() {
+    if (TimeMachineTick) {
+        TimeMachineTick->Unsubscribe(this, &LimitedEnergyHelper::Tick);
+    }
+    EnergyEventManager::OnAddEnergy().Unsubscribe(this, &LimitedEnergyHelper::OnAddEnergy);
+    EnergyEventManager::OnGetEnergyRefillCost().Unsubscribe(
+        GameEventHandlerWithReturn<int>::Bind(this, &LimitedEnergyHelper::GetEnergyRefillCost));
+    EnergyEventManager::OnGetEnergyRefillTimeLeft().Unsubscribe(
+        GameEventHandlerWithReturn<int>::Bind(this, &LimitedEnergyHelper::GetEnergyRefillTimeLeft));
+}
+
+// ---- infinite lives ----
+
+void InfiniteEnergyHelper::Initialize() {
+    if (!EnergySystem) {
+        return;
+    }
+    _infiniteEnergyEndDateString = EnergySystem->GetInfiniteEnergyEndDate();
+    const DateTime now = EnergySystem::Now();
+    if (now > _infiniteEnergyEndDateString) {
+        TimeLeft = 0;
+        EnergySystem->SetInfiniteEnergyEndDate(DateTime::MinValue());
+    } else {
+        TimeLeft = static_cast<int32_t>(
+            std::min<int64_t>(_infiniteEnergyEndDateString.seconds - now.seconds, LimitedEnergyHelper::NeverScheduled));
+    }
+}
+
+void InfiniteEnergyHelper::Tick() {
+    if (TimeLeft <= 0) {
+        return;
+    }
+    TimeLeft -= 1;
+    if (TimeLeft <= 0) {
+        TimeLeft = 0;
+        if (EnergySystem) {
+            EnergySystem->SetInfiniteEnergyEndDate(DateTime::MinValue());
+        }
+    }
+}
+
+void InfiniteEnergyHelper::ActivateInfiniteTimer() {
+    TimeLeft += InfiniteEnergySO ? InfiniteEnergySO->_infiniteTimeLimit : 0;
+    if (EnergySystem) {
+        EnergySystem->SetInfiniteEnergyEndDate(EnergySystem::Now().AddSeconds(TimeLeft));
+    }
+}
+
+void InfiniteEnergyHelper::RegisterListeners() {
+    if (TimeMachineTick) {
+        TimeMachineTick->Subscribe(this, &InfiniteEnergyHelper::Tick);
+    }
+    EnergyEventManager::OnActivateInfiniteTimer().Subscribe(this, &InfiniteEnergyHelper::ActivateInfiniteTimer);
+}
+
+void InfiniteEnergyHelper::UnRegisterListeners() {
+    if (TimeMachineTick) {
+        TimeMachineTick->Unsubscribe(this, &InfiniteEnergyHelper::Tick);
+    }
+    EnergyEventManager::OnActivateInfiniteTimer().Unsubscribe(this, &InfiniteEnergyHelper::ActivateInfiniteTimer);
+}
+
+} // namespace QM::Meta

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "meta/mainmenu/MainMenuTabType.h"
+
+namespace Engine {
+class Animator;
+}
+
+namespace QM::Meta {
+
+// A page whose only behaviour is its panel animation, on while it is selected.
+class SocialsTab : public Engine::Component, public ITab {
+public:
+    Engine::Animator* PanelAnimator = nullptr;
+
+    void InitializeTab() override;
+    void OnTabSelected() override;
+    void OnTabDeSelected() override;
+};
+
+} // namespace QM::Meta

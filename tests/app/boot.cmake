@@ -1,0 +1,3 @@
+list(APPEND QM_APP_TEST_SOURCES
+  boot/BootTest.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND QM_GAMEPLAY_TEST_SOURCES
+  layouts/LevelLayoutTest.cpp
+)

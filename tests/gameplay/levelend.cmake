@@ -1,0 +1,1 @@
+list(APPEND QM_GAMEPLAY_TEST_SOURCES levelend/LevelCompleteTest.cpp levelend/LevelFailTest.cpp)

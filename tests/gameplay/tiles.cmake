@@ -1,0 +1,5 @@
+list(APPEND QM_GAMEPLAY_TEST_SOURCES
+  tiles/CoverGraphTest.cpp
+  tiles/TileCatalogueTest.cpp
+  tiles/TileStatesTest.cpp
+)

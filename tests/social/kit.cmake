@@ -1,0 +1,1 @@
+list(APPEND QM_SOCIAL_TEST_SOURCES kit/SocialFacadeTest.cpp)
