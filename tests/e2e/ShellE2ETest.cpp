@@ -7,13 +7,27 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "frontend/FrontendApp.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Collider2D.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "gameplay/states/GameState.h"
+#include "gameplay/states/NormalGameState.h"
+#include "gameplay/tiles/Tile.h"
+#include "gameplay/tiles/TileList.h"
+#include "gameplay/tiles/TileType.h"
+#include "gameplay/tiles/statemachine/TileStates.h"
+#include "BoardSolver.h"
 #include "platform/IPreferenceStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -88,20 +102,25 @@ struct Program {
     Engine::ManualClockSource clock{1767225600};
     Frontend::FrontendApp app;
     StandInScreens* screens = nullptr;
+    QM::Application::GameRoot* root = nullptr;
 
     // Without a life the store holds what a run that spent every life left behind.
-    bool Start(const Frontend::LaunchOptions& options, bool withLives) {
-        return app.Start(options, [this, withLives](Frontend::GameContext& context) {
+    bool Start(const Frontend::LaunchOptions& options, bool withLives, int level = 0) {
+        return app.Start(options, [this, withLives, level](Frontend::GameContext& context) {
             context.runtime.Clock().SetSource(&clock);
+            if (level > 0 && context.preferences) {
+                context.preferences->SetInt("GameLevel", level);
+            }
             if (!withLives && context.preferences) {
                 context.preferences->SetInt("EnergyCount", 0);
                 context.preferences->SetInt("EnergyRefillTime", clock.LocalUnixSeconds() + 1000);
             }
             return QM::Application::HostGame(context.runtime, context.resources, context.preferences,
-                                             context.profileDir, [this](QM::Application::GameRoot& root) {
+                                             context.profileDir, [this](QM::Application::GameRoot& r) {
                                                  auto installer = std::make_unique<StandInScreens>();
                                                  screens = installer.get();
-                                                 root.AddInstaller(std::move(installer));
+                                                 root = &r;
+                                                 r.AddInstaller(std::move(installer));
                                              });
         });
     }
@@ -138,32 +157,235 @@ TEST(ShellEndToEnd, WithALifeTheProgramGoesFromTheSplashStraightIntoTheNextLevel
     EXPECT_EQ(program.app.Finish(), 0);
 }
 
-// The road of one level through the real screens: boot, main menu, a level started, won, the next level
-// started, a level lost, back to the menu.
+// The whole game on the headless program, played by taps at tiles' screen positions.
+struct Player {
+    Frontend::FrontendApp& app;
+    QM::Application::GameRoot& root;
+
+    Engine::Object* Find(const std::string& path) { return app.Runtime().FindPath(path); }
+    bool Shown(const std::string& path) {
+        Engine::Object* o = Find(path);
+        return o && o->ActiveInHierarchy();
+    }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            if (done()) {
+                return true;
+            }
+            app.RunFrame();
+        }
+        return done();
+    }
+    void RunFor(float seconds) { RunUntil([] { return false; }, seconds); }
+    bool TapPath(const std::string& path) {
+        bool ok = app.Ui().Input().TapObject(path);
+        app.RunFrame();
+        return ok;
+    }
+    QM::Tiles::TileList& Board() { return *root.Find<QM::Tiles::TileList>("BoardTiles"); }
+    QM::Tiles::TileList& Tray() { return *root.Find<QM::Tiles::TileList>("TrayTiles"); }
+    // Where a tap reaches the tile itself, if anywhere.
+    std::optional<Engine::Vec2> TapPoint(const QM::Tiles::Tile* tile) {
+        const Engine::Object* o = tile->GetObject();
+        const Engine::CameraView view = Engine::MainCameraView(app.Runtime());
+        static const float offsets[] = {0.0f, -0.3f, 0.3f, -0.45f, 0.45f};
+        for (float dy : offsets) {
+            for (float dx : offsets) {
+                Engine::Vec3 world = o->TransformPoint({dx, dy, 0.0f});
+                Engine::Vec2 canvas = view.WorldToCanvas({world.x, world.y});
+                Engine::Collider2D* hit = app.Ui().Input().PickCollider(canvas);
+                if (hit && hit->GetObject() == o) {
+                    return canvas;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    static bool OnBoardAndFree(const QM::Tiles::Tile* tile) {
+        const auto* state = tile->State();
+        return state && dynamic_cast<const QM::Tiles::StateMachine::TileOnBoard*>(state) &&
+               !dynamic_cast<const QM::Tiles::StateMachine::TileBlocked*>(state);
+    }
+    // Taps the tile once nothing covers it any more (the tiles over it may still be on their way to the tray), and
+    // again while the board does not take taps yet (its entry animation).
+    bool TapTile(const QM::Tiles::Tile* tile) {
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            std::optional<Engine::Vec2> p;
+            auto free = [&] { return OnBoardAndFree(tile) && (p = TapPoint(tile)).has_value(); };
+            if (!RunUntil(free, 3.0f)) {
+                return false;
+            }
+            const auto* before = tile->State();
+            app.Ui().Input().TapAt(*p);
+            app.RunFrame();
+            if (tile->State() != before) {
+                return true;
+            }
+            RunFor(0.1f);
+        }
+        return false;
+    }
+    // The free tiles, once the board has any (its entry animation may still run).
+    std::vector<QM::Tiles::Tile*> FreeTiles() {
+        std::vector<QM::Tiles::Tile*> free;
+        RunUntil([&] {
+            for (QM::Tiles::Tile* t : Board().list) {
+                if (OnBoardAndFree(t) && TapPoint(t)) {
+                    return true;
+                }
+            }
+            return false;
+        }, 5.0f);
+        for (QM::Tiles::Tile* t : Board().list) {
+            if (OnBoardAndFree(t) && TapPoint(t)) {
+                free.push_back(t);
+            }
+        }
+        return free;
+    }
+};
+
+std::string TextOf(Engine::Object* o) {
+    auto* text = o ? o->GetComponent<Engine::Text>() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+// The road of one level through the real screens: boot to the main menu, a life refills, a level started from
+// the play button and won by taps, the next level started from the level-complete view, lost with a full tray,
+// and back to the menu.
 TEST(ShellEndToEnd, PlaysTheRoadOfALevelThroughTheRealScreens) {
-    GTEST_SKIP() << "Needs the gameplay and meta installers (the level states, the main menu and the level-end "
-                    "views) in the game's installer list; the shell's part of the road runs in the tests above.";
+    Engine::Log::SetStderrEnabled(false);
     Program program;
-    ASSERT_TRUE(program.Start(Headless("e2e_road"), true));
+    ASSERT_TRUE(program.Start(Headless("e2e_road"), false));
+    Player player{program.app, *program.root};
     auto& machine = *program.screens->machine;
-    auto level = [&] { return dynamic_cast<QM::GamePlay::GameState*>(machine.CurrentState) != nullptr; };
-    ASSERT_TRUE(program.RunUntil(level));
-    auto* levelComplete = dynamic_cast<QM::GamePlay::GameState*>(machine.CurrentState)->LevelComplete;
-    ASSERT_NE(levelComplete, nullptr);
-    levelComplete->Invoke();
-    ASSERT_TRUE(program.RunUntil([&] { return !level(); }));
+    auto* lives = program.root->Find<Keel::Variables::DBInt>("EnergyCount");
+    ASSERT_NE(lives, nullptr);
+
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/MainMenuView"); }, 30.0f));
+    EXPECT_EQ(lives->GetValue(), 0);
+    // The player leaves the game in the background for a while; the lives catch up on the resume.
+    program.app.Runtime().App().RaisePause(true);
+    program.clock.Advance(1005);
+    program.app.Runtime().App().RaisePause(false);
+    ASSERT_TRUE(player.RunUntil([&] { return lives->GetValue() == 1; }, 3.0f)) << "a life refills on the clock";
+
+    auto* level = dynamic_cast<QM::GamePlay::NormalGameState*>(program.screens->level);
+    ASSERT_NE(level, nullptr) << "the real level state is in the game";
+    player.RunFor(1.0f);
+    ASSERT_TRUE(player.TapPath("Boot/Popups/MainMenuView/Pager/Content/Home/PlayButton"));
+    ASSERT_TRUE(player.RunUntil([&] { return machine.CurrentState == level && level->IsLevelReady(); }, 20.0f));
+    EXPECT_EQ(lives->GetValue(), 0) << "the level took the life";
+
+    // Level 1 won by the solver's taps.
+    QM::Testing::BoardSolver solver(player.Board());
+    auto order = solver.Solve();
+    ASSERT_TRUE(order.has_value());
+    std::vector<QM::Tiles::Tile*> tiles = player.Board().list;
+    for (int index : *order) {
+        ASSERT_TRUE(player.TapTile(tiles[static_cast<size_t>(index)])) << "tile " << index;
+    }
+    bool completeShown = player.RunUntil([&] { return player.Shown("Boot/Popups/LevelCompleteView"); }, 20.0f);
+    ASSERT_TRUE(completeShown) << "state " << (machine.CurrentState ? machine.CurrentState->name() : "-") << ", board "
+                               << player.Board().list.size() << ", tray " << player.Tray().list.size() << ", frame "
+                               << program.app.Runtime().GetTime().frameCount;
+    player.RunFor(4.0f);
+    EXPECT_EQ(TextOf(player.Find("Boot/Popups/LevelCompleteView/MainPanel/LevelNumber")), "Level 1");
+
+    // Continue starts level 2; a tray of seven unmatched tiles loses it.
+    ASSERT_TRUE(player.TapPath("Boot/Popups/LevelCompleteView/MainPanel/Footer/ContinueButton"));
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return !player.Shown("Boot/Popups/LevelCompleteView") && level->IsLevelReady(); }, 20.0f));
+    for (int taps = 0; taps < 7; ++taps) {
+        std::map<const QM::Tiles::TileType*, int> inTray;
+        for (QM::Tiles::Tile* t : player.Tray().list) {
+            inTray[t->GetTileType()] += 1;
+        }
+        QM::Tiles::Tile* pick = nullptr;
+        for (QM::Tiles::Tile* t : player.FreeTiles()) {
+            int n = inTray[t->GetTileType()];
+            if (n < 2 && (!pick || n < inTray[pick->GetTileType()])) {
+                pick = t;
+            }
+        }
+        ASSERT_NE(pick, nullptr) << "a tile that does not complete a set";
+        ASSERT_TRUE(player.TapTile(pick));
+        player.RunFor(0.6f);
+    }
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/LevelFailView"); }, 20.0f));
+    EXPECT_EQ(TextOf(player.Find("Boot/Popups/LevelFailView/Panel/Ribbon/Title")), "Level 2");
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/LevelFailView/Panel/Footer/HomeButton"); },
+                                15.0f));
+    player.RunFor(1.0f);
+    ASSERT_TRUE(player.TapPath("Boot/Popups/LevelFailView/Panel/Footer/HomeButton"));
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/MainMenuView"); }, 20.0f));
+    player.RunFor(1.5f);
+    EXPECT_EQ(TextOf(player.Find("Boot/Popups/MainMenuView/Pager/Content/Home/PlayButton/Caption")), "Level 2");
     EXPECT_EQ(program.app.Finish(), 0);
 }
 
-// A level saved by an earlier run resumes at start-up.
+// A level left by quitting the game comes back at the next start with the same board and tray.
 TEST(ShellEndToEnd, StartsWithASavedLevelAndResumesIt) {
-    GTEST_SKIP() << "Needs the gameplay installer: the saved level is the normal level state's save, restored by "
-                    "that state when it is entered.";
-    Program program;
-    ASSERT_TRUE(program.Start(Headless("e2e_saved"), false));
-    ASSERT_TRUE(program.RunUntil(
-        [&] { return dynamic_cast<QM::GamePlay::GameState*>(program.screens->machine->CurrentState) != nullptr; }));
-    EXPECT_EQ(program.app.Finish(), 0);
+    Engine::Log::SetStderrEnabled(false);
+    const Frontend::LaunchOptions options = Headless("e2e_saved");
+    size_t boardLeft = 0;
+    std::vector<std::string> trayImages;
+    {
+        Program program;
+        // Level 1 is the guided first level, which is never saved: play the second.
+        ASSERT_TRUE(program.Start(options, true, 2));
+        Player player{program.app, *program.root};
+        auto* level = dynamic_cast<QM::GamePlay::NormalGameState*>(program.screens->level);
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(player.RunUntil([&] { return program.screens->machine->CurrentState == level && level->IsLevelReady(); },
+                                    30.0f));
+        // Two tiles of different pictures, so nothing merges.
+        auto free = player.FreeTiles();
+        ASSERT_GE(free.size(), 2u);
+        QM::Tiles::Tile* first = free[0];
+        QM::Tiles::Tile* second = nullptr;
+        for (QM::Tiles::Tile* t : free) {
+            if (t->GetTileType() != first->GetTileType()) {
+                second = t;
+                break;
+            }
+        }
+        ASSERT_NE(second, nullptr);
+        ASSERT_TRUE(player.TapTile(first));
+        ASSERT_TRUE(player.TapTile(second));
+        player.RunFor(1.5f);
+        for (QM::Tiles::Tile* t : player.Tray().list) {
+            trayImages.push_back(t->GetTileType()->name());
+        }
+        boardLeft = player.Board().list.size();
+        ASSERT_EQ(trayImages.size(), 2u);
+        EXPECT_EQ(program.app.Finish(), 0);
+    }
+    Program again;
+    Frontend::LaunchOptions reopen = options;
+    ASSERT_TRUE(again.app.Start(reopen, [&again](Frontend::GameContext& context) {
+        context.runtime.Clock().SetSource(&again.clock);
+        return QM::Application::HostGame(context.runtime, context.resources, context.preferences, context.profileDir,
+                                         [&again](QM::Application::GameRoot& root) {
+                                             auto installer = std::make_unique<StandInScreens>();
+                                             again.screens = installer.get();
+                                             again.root = &root;
+                                             root.AddInstaller(std::move(installer));
+                                         });
+    }));
+    Player player{again.app, *again.root};
+    auto* level = dynamic_cast<QM::GamePlay::NormalGameState*>(again.screens->level);
+    ASSERT_TRUE(player.RunUntil([&] { return again.screens->machine->CurrentState == level && level->IsLevelReady(); },
+                                30.0f));
+    player.RunFor(1.0f);
+    std::vector<std::string> resumed;
+    for (QM::Tiles::Tile* t : player.Tray().list) {
+        resumed.push_back(t->GetTileType()->name());
+    }
+    EXPECT_EQ(resumed, trayImages);
+
+    EXPECT_EQ(player.Board().list.size(), boardLeft);
+    EXPECT_EQ(again.app.Finish(), 0);
 }
 
 } // namespace
