@@ -55,7 +55,8 @@ class DummyAudioDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        dir_ = OutputDir / "audio_fixture";
+        // ctest runs these cases side by side: each writes its fixture into a folder of its own.
+        dir_ = OutputDir / ("audio_fixture_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
         WriteWav(dir_ / "blip.wav", 22050, 0.5f);
         audio_ = std::make_unique<Frontend::SdlAudio>(dir_);

@@ -34,7 +34,9 @@ protected:
         ASSERT_TRUE(session_);
         window_ = Frontend::Window::OpenOffscreen(540, 960);
         ASSERT_TRUE(window_);
-        artDir_ = OutputDir / "render_fixture_art";
+        // Cases run side by side under ctest, so each writes its art into a folder of its own.
+        artDir_ = OutputDir / ("render_fixture_art_" +
+                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(artDir_);
         SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(white, nullptr, 0xFFFFFFFF);
