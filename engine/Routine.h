@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,6 +24,11 @@ public:
         RoutineRoot* root = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
+
+        // Frames come from a pool of recycled blocks, so a routine started every frame (a state's step) costs no
+        // heap allocation once the pool is warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
