@@ -258,6 +258,14 @@ void TweenSystem::OnObjectDestroyed(const Object* object) {
 }
 
 int TweenSystem::KillAll(const Object* target, bool complete) {
+    return KillWhere(complete, [target](const TweenNode& n) { return n.hasTarget && n.target.RawUnchecked() == target; });
+}
+
+int TweenSystem::KillAll(bool complete) {
+    return KillWhere(complete, [](const TweenNode&) { return true; });
+}
+
+int TweenSystem::KillWhere(bool complete, const std::function<bool(const TweenNode&)>& matches) {
     int killed = 0;
     {
         DepthGuard guard(depth_);
@@ -265,29 +273,7 @@ int TweenSystem::KillAll(const Object* target, bool complete) {
         const size_t count = active_.size();
         for (size_t i = 0; i < count; ++i) {
             TweenNode& n = nodes_[active_[i]];
-            if (n.killed || n.parent >= 0 || !n.hasTarget || n.target.RawUnchecked() != target) {
-                continue;
-            }
-            if (complete) {
-                CompleteNode(n);
-            } else {
-                KillNode(n, true);
-            }
-            ++killed;
-        }
-    }
-    Flush();
-    return killed;
-}
-
-int TweenSystem::KillAll(bool complete) {
-    int killed = 0;
-    {
-        DepthGuard guard(depth_);
-        const size_t count = active_.size();
-        for (size_t i = 0; i < count; ++i) {
-            TweenNode& n = nodes_[active_[i]];
-            if (n.killed || n.parent >= 0) {
+            if (n.killed || n.parent >= 0 || !matches(n)) {
                 continue;
             }
             if (complete) {

@@ -70,6 +70,7 @@ private:
     void Invoke(TweenNode& n, std::function<void()> TweenNode::*callback);
 
     // Control.
+    int KillWhere(bool complete, const std::function<bool(const TweenNode&)>& matches);
     void KillNode(TweenNode& n, bool callbacks);
     void CompleteNode(TweenNode& n);
     void Insert(uint32_t seqIndex, uint32_t childIndex, double time, bool updatesLastInsert);

@@ -3,50 +3,15 @@
 #include "gameplay/design/MetaData.h"
 #include "meta/worldmap/WorldMapData.h"
 
+#include "DesignTables.h"
+
 #include <gtest/gtest.h>
 
 using namespace QM::Meta;
 
 namespace {
 
-// A MetaData wired to its own collections, as the composition root wires the game's.
-struct Tables {
-    LevelDifficultyDataList levels;
-    DailyChallengeDataList calendar;
-    TileUnlockDataList unlocks;
-    MissionDataList missions;
-    AlgoDifficultyDataDictionary algo, dcAlgo;
-    SpecialTileProbabilitiesDictionary coins;
-    TileCollectionRewards big, small;
-    QM::Monetization::IAPRewardType undo, coin, shuffle, magnet;
-    WorldMapData map;
-    LevelCascadeDataList cascades;
-    Keel::Variables::Int enableCascade;
-    Keel::Variables::RuntimeDictionaryIntInt unlockKeys;
-    MetaData meta;
-
-    Tables() {
-        meta.LevelDifficultyDataList = &levels;
-        meta.DailyChallengeCalendar = &calendar;
-        meta.TileUnlockDataList = &unlocks;
-        meta.AllMissionsList = &missions;
-        meta.AlgoDifficulty = &algo;
-        meta.DailyChallengeAlgoDifficulty = &dcAlgo;
-        meta.CollectibleTileProbabilities = &coins;
-        meta.EventBigReward = &big;
-        meta.EventSmallReward = &small;
-        meta.UndoReward = &undo;
-        meta.CoinsReward = &coin;
-        meta.ShuffleReward = &shuffle;
-        meta.MagnetReward = &magnet;
-        meta.WorldMapData = &map;
-        meta.LevelCascadeDataList = &cascades;
-        meta.TileUnlockData = &unlockKeys;
-        cascades.EnableLevelCascade = &enableCascade;
-        enableCascade.Value = 1;
-        meta.Init();
-    }
-};
+using Tables = DesignTables;
 
 constexpr const char* kLevels = "[LEVEL_DIFFICULTY],,,\n"
                                 "Level,CheckPoint,AlgoMin,AlgoMax,LayMin,LayMax,Diff,Local,Layout\n"

@@ -3,6 +3,8 @@
 #include "gameplay/layouts/LevelLayout.h"
 #include "meta/worldmap/WorldMapData.h"
 
+#include "DesignTables.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,48 +15,17 @@ using namespace QM::Meta;
 namespace {
 
 // The shipped table read the way the boot reads it: every collection wired, the default resource name.
-struct ShippedTables {
-    LevelDifficultyDataList levels;
-    DailyChallengeDataList calendar;
-    TileUnlockDataList unlocks;
-    MissionDataList missions;
-    AlgoDifficultyDataDictionary algo, dcAlgo;
-    SpecialTileProbabilitiesDictionary coins;
-    TileCollectionRewards big, small;
-    QM::Monetization::IAPRewardType undo, coin, shuffle, magnet;
-    WorldMapData map;
-    LevelCascadeDataList cascades;
-    Keel::Variables::Int enableCascade;
-    Keel::Variables::RuntimeDictionaryIntInt unlockKeys;
+struct ShippedTables : DesignTables {
     Keel::Variables::String defaultName, loadedName;
     Keel::Variables::DBString nameToLoad;
     Engine::Resources resources{QM_DEFAULT_CONTENT_DIR};
-    MetaData meta;
 
     ShippedTables() {
-        meta.LevelDifficultyDataList = &levels;
-        meta.DailyChallengeCalendar = &calendar;
-        meta.TileUnlockDataList = &unlocks;
-        meta.AllMissionsList = &missions;
-        meta.AlgoDifficulty = &algo;
-        meta.DailyChallengeAlgoDifficulty = &dcAlgo;
-        meta.CollectibleTileProbabilities = &coins;
-        meta.EventBigReward = &big;
-        meta.EventSmallReward = &small;
-        meta.UndoReward = &undo;
-        meta.CoinsReward = &coin;
-        meta.ShuffleReward = &shuffle;
-        meta.MagnetReward = &magnet;
-        meta.WorldMapData = &map;
-        meta.LevelCascadeDataList = &cascades;
-        meta.TileUnlockData = &unlockKeys;
         meta.DefaultMetaFileName = &defaultName;
         meta.LoadedMetaFileName = &loadedName;
         meta.MetaFileNameToLoad = &nameToLoad;
         meta.Resources = &resources;
         defaultName.Value = "MetaData";
-        cascades.EnableLevelCascade = &enableCascade;
-        enableCascade.Value = 1;
         meta.Init();
     }
 };
