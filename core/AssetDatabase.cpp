@@ -46,6 +46,15 @@ void AssetDatabase::Register(const std::string& name, std::unique_ptr<Asset> ass
     assets_.push_back(std::move(asset));
 }
 
+std::vector<std::string> AssetDatabase::Names() const {
+    std::vector<std::string> names;
+    names.reserve(assets_.size());
+    for (const auto& asset : assets_) {
+        names.push_back(asset->name());
+    }
+    return names;
+}
+
 void AssetDatabase::EnableAll() {
     for (; enabled_ < assets_.size(); ++enabled_) {
         assets_[enabled_]->OnEnable();

@@ -49,6 +49,8 @@ public:
     // backup image).
     void EnableAll();
     size_t Count() const { return assets_.size(); }
+    // Every asset's name, in creation order.
+    std::vector<std::string> Names() const;
     const std::filesystem::path& ContentRoot() const { return contentRoot_; }
 
     // Reads content/assets/<name>.json; answers an empty object (and logs) when it is missing or broken.

@@ -1,0 +1,1 @@
+list(APPEND QM_APP_TEST_SOURCES root/SaveShapeTest.cpp)
