@@ -4,7 +4,7 @@ BUILD_SAN  ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 4)
 GAME_ARGS  ?=
 
-.PHONY: deps play build test test-fast test-asan bench clean
+.PHONY: deps play build test test-fast test-asan bench format format-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -32,6 +32,14 @@ test: test-fast test-asan
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The committed .clang-format over every C++ file of the tree.
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+format:
+	clang-format -i $(SOURCES)
+
+format-check:
+	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

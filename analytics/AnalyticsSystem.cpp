@@ -28,18 +28,44 @@ void AnalyticsSystem::LogUIInteraction(const std::string& uiName, const std::str
     Log("LogUIInteraction", {uiName, uiAction, uiPlacement, uiType});
 }
 
-void AnalyticsSystem::LogLowMemoryWarningEvent() { Log("LogLowMemoryWarningEvent"); }
-void AnalyticsSystem::LogABBucket() { Log("LogABBucket"); }
-void AnalyticsSystem::LevelStarted() { Log("LevelStarted"); }
-void AnalyticsSystem::LevelCompleted() { Log("LevelCompleted"); }
-void AnalyticsSystem::LevelFailed() { Log("LevelFailed"); }
-void AnalyticsSystem::LevelRestarted() { Log("LevelRestarted"); }
-void AnalyticsSystem::LevelResumed() { Log("LevelResumed"); }
-void AnalyticsSystem::LevelRevived() { Log("LevelRevived"); }
-void AnalyticsSystem::LogOALevelFail() { Log("LogOALevelFail"); }
-void AnalyticsSystem::LogOALevelStep() { Log("LogOALevelStep"); }
-void AnalyticsSystem::LogPowerUpUsed(const std::string& powerUpName) { Log("LogPowerUpUsed", {powerUpName}); }
-void AnalyticsSystem::ExtraSlotRVWatched() { Log("ExtraSlotRVWatched"); }
-void AnalyticsSystem::RegisterAdEvents() { Log("RegisterAdEvents"); }
+void AnalyticsSystem::LogLowMemoryWarningEvent() {
+    Log("LogLowMemoryWarningEvent");
+}
+void AnalyticsSystem::LogABBucket() {
+    Log("LogABBucket");
+}
+void AnalyticsSystem::LevelStarted() {
+    Log("LevelStarted");
+}
+void AnalyticsSystem::LevelCompleted() {
+    Log("LevelCompleted");
+}
+void AnalyticsSystem::LevelFailed() {
+    Log("LevelFailed");
+}
+void AnalyticsSystem::LevelRestarted() {
+    Log("LevelRestarted");
+}
+void AnalyticsSystem::LevelResumed() {
+    Log("LevelResumed");
+}
+void AnalyticsSystem::LevelRevived() {
+    Log("LevelRevived");
+}
+void AnalyticsSystem::LogOALevelFail() {
+    Log("LogOALevelFail");
+}
+void AnalyticsSystem::LogOALevelStep() {
+    Log("LogOALevelStep");
+}
+void AnalyticsSystem::LogPowerUpUsed(const std::string& powerUpName) {
+    Log("LogPowerUpUsed", {powerUpName});
+}
+void AnalyticsSystem::ExtraSlotRVWatched() {
+    Log("ExtraSlotRVWatched");
+}
+void AnalyticsSystem::RegisterAdEvents() {
+    Log("RegisterAdEvents");
+}
 
 } // namespace QM::Analytics

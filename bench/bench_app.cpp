@@ -1,7 +1,8 @@
 // Boot to the first interactive frame with the stand-ins of the outside services answering at once: the
 // composition root builds the game, the splash loads the game scene, waits for the SDK start-up and the
-// server's answer, and the flow enters its first screen (the main menu or, with a life, the level). Reported: the cost of running it (the benchmark's time)
-// and, as counters, the frames and the game seconds it takes, which is what a player waits at 60 frames a second.
+// server's answer, and the flow enters its first screen (the main menu or, with a life, the level). Reported: the cost
+// of running it (the benchmark's time) and, as counters, the frames and the game seconds it takes, which is what a
+// player waits at 60 frames a second.
 
 #include "app/root/GameRoot.h"
 #include "core/statemachine/FiniteStateMachine.h"
@@ -21,12 +22,12 @@ class ScreenState : public Keel::StateMachine::State {};
 class ScreensInstaller : public QM::Application::IInstaller {
 public:
     std::string_view Name() const override { return "bench screens"; }
-    void Create(QM::Application::GameRoot& root) override {
+    void Create(QM::Application::InstallContext& root) override {
         menu = &root.Assets().Create<ScreenState>("BenchMenu");
         level = &root.Assets().Create<ScreenState>("BenchLevel");
     }
-    void Wire(QM::Application::GameRoot&) override {}
-    void Start(QM::Application::GameRoot& root) override {
+    void Wire(QM::Application::InstallContext&) override {}
+    void Start(QM::Application::InstallContext& root) override {
         auto* toMenu = root.Find<Keel::StateMachine::Transition>("MainMenuTransition");
         auto* toLevel = root.Find<Keel::StateMachine::Transition>("GameStateTransition");
         if (!toMenu->ToState) {

@@ -32,17 +32,25 @@ struct Save {
         for (int i = 0; i < 300; ++i) {
             std::string key = "Key" + std::to_string(i);
             switch (i % 4) {
-            case 0: ints.push_back(Load<DBInt>(key)); ints.back()->SetValue(i * 37); break;
-            case 1: bools.push_back(Load<DBBool>(key)); bools.back()->SetValue(i % 3 == 0); break;
-            case 2: floats.push_back(Load<DBFloat>(key)); floats.back()->SetValue(i * 0.25f); break;
+            case 0:
+                ints.push_back(Load<DBInt>(key));
+                ints.back()->SetValue(i * 37);
+                break;
+            case 1:
+                bools.push_back(Load<DBBool>(key));
+                bools.back()->SetValue(i % 3 == 0);
+                break;
+            case 2:
+                floats.push_back(Load<DBFloat>(key));
+                floats.back()->SetValue(i * 0.25f);
+                break;
             default:
                 strings.push_back(Load<DBString>(key));
                 strings.back()->SetValue(R"({"LevelsList":[12,30],"Name":"record )" + std::to_string(i) + "\"}");
             }
         }
     }
-    template <typename T>
-    static std::unique_ptr<T> Load(const std::string& key) {
+    template <typename T> static std::unique_ptr<T> Load(const std::string& key) {
         auto v = std::make_unique<T>();
         v->SetName(key);
         v->Key = key;

@@ -1,8 +1,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
-#include "engine/tween/Tweens.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UISystem.h"
@@ -32,8 +32,12 @@ std::atomic<uint64_t> gAllocations{0};
     }
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -145,8 +149,7 @@ struct BusyLevel {
 };
 
 // Median wall time of a frame and heap allocations per frame, as counters.
-template <typename Frame>
-void MeasureFrames(benchmark::State& state, Frame&& frame) {
+template <typename Frame> void MeasureFrames(benchmark::State& state, Frame&& frame) {
     std::vector<double> samples;
     samples.reserve(static_cast<size_t>(std::min<benchmark::IterationCount>(state.max_iterations, 2'000'000)));
     uint64_t allocations = 0;

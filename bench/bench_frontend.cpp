@@ -85,7 +85,8 @@ void BuildLevelFrame(Engine::DrawList& list, Engine::SpriteRegistry& sprites, Fr
                 Vec2 at{130.0f + offset + c * 116.0f, 470.0f + offset + r * 118.0f};
                 bool top = layer == 3 || (r + c) % 3 == 0;
                 if (art) {
-                    list.commands.push_back(Picture(sprites, "art/tile_face", at, {108, 116}, top ? Color::White() : covered));
+                    list.commands.push_back(
+                        Picture(sprites, "art/tile_face", at, {108, 116}, top ? Color::White() : covered));
                 } else {
                     list.commands.push_back(Panel(at, {108, 116}, top ? face : face * covered, 16, 4, 10));
                 }
@@ -102,7 +103,8 @@ void BuildLevelFrame(Engine::DrawList& list, Engine::SpriteRegistry& sprites, Fr
         list.commands.push_back(Panel(at, {118, 128}, Color::FromRgb(0x8c6a45), 18, 0, 0));
         if (s < 5) {
             list.commands.push_back(Panel(at, {108, 116}, face, 16, 4, 6));
-            list.commands.push_back(Picture(sprites, std::string("emoji/") + Pictures[s / 2], at, {84, 80}, Color::White()));
+            list.commands.push_back(
+                Picture(sprites, std::string("emoji/") + Pictures[s / 2], at, {84, 80}, Color::White()));
         }
     }
 
@@ -158,11 +160,18 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         }
         state.counters["commands"] = static_cast<double>(list.commands.size());
         // The frame measured, for a person to look at.
-        window->SavePng(art ? QM_BENCH_OUTPUT_DIR "/bench_frontend_frame_art.png" : QM_BENCH_OUTPUT_DIR "/bench_frontend_frame.png");
+        window->SavePng(art ? QM_BENCH_OUTPUT_DIR "/bench_frontend_frame_art.png"
+                            : QM_BENCH_OUTPUT_DIR "/bench_frontend_frame.png");
     }
     window.reset();
 }
-BENCHMARK(BM_DrawLevelFrame)->ArgName("art")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawLevelFrame)
+    ->ArgName("art")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -10,7 +10,6 @@
 #include "gameplay/tray/ITrayGameState.h"
 #include "gameplay/tray/TileTray.h"
 
-#include "app/sound/HapticsSystem.h"
 #include "core/AssetDatabase.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/TemplateFactory.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/UISystem.h"
+#include "shell/sound/HapticsSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +44,12 @@ std::atomic<uint64_t> gAllocations{0};
     }
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 

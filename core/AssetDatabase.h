@@ -18,8 +18,7 @@ class AssetDatabase {
 public:
     explicit AssetDatabase(std::filesystem::path contentRoot);
 
-    template <typename T>
-    T& Create(const std::string& name) {
+    template <typename T> T& Create(const std::string& name) {
         static_assert(std::is_base_of_v<Asset, T>);
         auto asset = std::make_unique<T>();
         T& ref = *asset;
@@ -30,8 +29,7 @@ public:
     }
 
     // Adopts an asset made elsewhere (a state with constructor arguments) and configures it.
-    template <typename T>
-    T& Adopt(const std::string& name, std::unique_ptr<T> asset) {
+    template <typename T> T& Adopt(const std::string& name, std::unique_ptr<T> asset) {
         T& ref = *asset;
         ref.SetName(name);
         Configure(ref);
@@ -39,8 +37,7 @@ public:
         return ref;
     }
 
-    template <typename T>
-    T* Find(const std::string& name) const {
+    template <typename T> T* Find(const std::string& name) const {
         auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : dynamic_cast<T*>(it->second);
     }

@@ -49,23 +49,19 @@ public:
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
 
 private:
-    template <typename F>
-    struct Entry {
+    template <typename F> struct Entry {
         int id;
         F fn;
     };
-    template <typename F>
-    int Add(std::vector<Entry<F>>& list, F fn) {
+    template <typename F> int Add(std::vector<Entry<F>>& list, F fn) {
         int id = nextId_++;
         list.push_back({id, std::move(fn)});
         return id;
     }
-    template <typename F>
-    static void Remove(std::vector<Entry<F>>& list, int id) {
+    template <typename F> static void Remove(std::vector<Entry<F>>& list, int id) {
         std::erase_if(list, [id](const Entry<F>& e) { return e.id == id; });
     }
-    template <typename F, typename... A>
-    static void Raise(const std::vector<Entry<F>>& list, A... args) {
+    template <typename F, typename... A> static void Raise(const std::vector<Entry<F>>& list, A... args) {
         auto copy = list; // a handler may unsubscribe itself
         for (auto& e : copy) {
             if (e.fn) {

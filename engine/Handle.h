@@ -6,14 +6,12 @@ namespace Engine {
 
 // A checked reference to something that may be destroyed first (an object, a component). Get() answers null once
 // the target is gone. Copying a handle never allocates.
-template <typename T>
-class Handle {
+template <typename T> class Handle {
 public:
     Handle() = default;
     Handle(T* target, std::weak_ptr<const void> life) : target_(target), life_(std::move(life)) {}
 
-    template <typename U>
-    Handle(const Handle<U>& other) : target_(other.RawUnchecked()), life_(other.Life()) {}
+    template <typename U> Handle(const Handle<U>& other) : target_(other.RawUnchecked()), life_(other.Life()) {}
 
     T* Get() const { return (target_ && !life_.expired()) ? target_ : nullptr; }
     T* operator->() const { return Get(); }

@@ -19,9 +19,13 @@ Component::~Component() {
     }
 }
 
-Runtime* Component::GetRuntime() const { return object_ ? object_->runtime_ : nullptr; }
+Runtime* Component::GetRuntime() const {
+    return object_ ? object_->runtime_ : nullptr;
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy_; }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -101,7 +105,9 @@ Object* Object::AddChild(std::unique_ptr<Object> child, int index) {
     return raw;
 }
 
-Object* Object::CreateChild(std::string name) { return AddChild(std::make_unique<Object>(std::move(name))); }
+Object* Object::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Object>(std::move(name)));
+}
 
 std::unique_ptr<Object> Object::DetachChild(Object* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
@@ -177,8 +183,12 @@ void Object::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + to, std::move(owned));
 }
 
-void Object::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) - 1 : 0); }
-void Object::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Object::SetAsLastSibling() {
+    SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) - 1 : 0);
+}
+void Object::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Object* Object::Find(std::string_view path) const {
     const Object* current = this;
@@ -385,7 +395,9 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
     return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y), safeDiv(d.z, localScale_.z)};
 }
 
-Vec3 Object::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Object::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Object::SetPosition(Vec3 worldPosition) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;

@@ -40,8 +40,7 @@ public:
     void StopAllRoutines();
 
     Handle<Component> GetHandle() const { return Handle<Component>(const_cast<Component*>(this), life_); }
-    template <typename T>
-    Handle<T> HandleAs() const {
+    template <typename T> Handle<T> HandleAs() const {
         return Handle<T>(static_cast<T*>(const_cast<Component*>(this)), life_);
     }
 
@@ -61,9 +60,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;       // OnEnable has run without a matching OnDisable
+    bool live_ = false; // OnEnable has run without a matching OnDisable
     bool destroyed_ = false;
-    int updateSlot_ = -1;     // index in the runtime's update list, -1 when not listed
+    int updateSlot_ = -1; // index in the runtime's update list, -1 when not listed
     std::shared_ptr<const void> life_;
 };
 
@@ -116,16 +115,14 @@ public:
     bool IsDestroyPending() const { return destroyPending_; }
 
     // Components.
-    template <typename T, typename... Args>
-    T* AddComponent(Args&&... args) {
+    template <typename T, typename... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c));
         return raw;
     }
-    template <typename T>
-    T* GetComponent() const {
+    template <typename T> T* GetComponent() const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
                 return t;
@@ -133,8 +130,7 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (auto* t = GetComponent<T>()) {
             return t;
         }
@@ -148,8 +144,7 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
                 out.push_back(t);
@@ -161,8 +156,7 @@ public:
             }
         }
     }
-    template <typename T>
-    T* GetComponentInParent() const {
+    template <typename T> T* GetComponentInParent() const {
         for (const Object* o = this; o; o = o->parent_) {
             if (auto* t = o->GetComponent<T>()) {
                 return t;

@@ -7,7 +7,9 @@ std::mt19937& Random::Generator() {
     return generator;
 }
 
-void Random::Seed(uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
@@ -25,6 +27,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return d(Generator());
 }
 
-float Random::Value01() { return Range(0.0f, 1.0f); }
+float Random::Value01() {
+    return Range(0.0f, 1.0f);
+}
 
 } // namespace Engine

@@ -29,7 +29,9 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept 
     return child;
 }
 
-Routine Routine::Completed() { co_return; }
+Routine Routine::Completed() {
+    co_return;
+}
 
 namespace {
 
@@ -65,7 +67,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         list = block->next;
         return block;
     }
-    return ::operator new(sizeClass * kFrameGranule);
+    return ::operator new(sizeClass* kFrameGranule);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
@@ -89,8 +91,12 @@ void Register(Routine::Handle h, WaitKind kind, double seconds, std::function<bo
 }
 } // namespace
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { Register(h, WaitKind::Frame, 0.0, {}); }
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept { Register(h, WaitKind::Seconds, seconds, {}); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    Register(h, WaitKind::Frame, 0.0, {});
+}
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    Register(h, WaitKind::Seconds, seconds, {});
+}
 void WaitRealSeconds::await_suspend(Routine::Handle h) const noexcept {
     Register(h, WaitKind::RealSeconds, seconds, {});
 }

@@ -34,7 +34,9 @@ void RoutineHandle::Stop() {
     }
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Object* host) {
     if (!routine.Valid()) {

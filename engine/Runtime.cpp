@@ -145,9 +145,13 @@ void Runtime::UnregisterForUpdate(Component* c) {
     c->updateSlot_ = -1;
 }
 
-void Runtime::QueueStart(Component* c) { pendingStart_.push_back(c->GetHandle()); }
+void Runtime::QueueStart(Component* c) {
+    pendingStart_.push_back(c->GetHandle());
+}
 
-void Runtime::QueueDestroy(Object* o) { pendingDestroy_.push_back(o->GetHandle()); }
+void Runtime::QueueDestroy(Object* o) {
+    pendingDestroy_.push_back(o->GetHandle());
+}
 
 void Runtime::NotifyObjectDestroyed(const Object* o) {
     for (auto& list : systems_) {
@@ -160,7 +164,9 @@ void Runtime::NotifyObjectDestroyed(const Object* o) {
     }
 }
 
-void Runtime::Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
+void Runtime::Defer(std::function<void()> action) {
+    deferred_.push_back(std::move(action));
+}
 
 void Runtime::ApplyDeferred() {
     applyingDeferred_ = true;
@@ -194,7 +200,9 @@ void Runtime::ApplyDeferred() {
     applyingDeferred_ = false;
 }
 
-Object* Runtime::CreateScene(const std::string& name) { return AddScene(std::make_unique<Object>(name)); }
+Object* Runtime::CreateScene(const std::string& name) {
+    return AddScene(std::make_unique<Object>(name));
+}
 
 Object* Runtime::AddScene(std::unique_ptr<Object> root) {
     if (!root || root->parent_ || root->runtime_) {
@@ -217,7 +225,9 @@ Object* Runtime::FindScene(const std::string& name) const {
     return nullptr;
 }
 
-void Runtime::UnloadScene(const std::string& name) { UnloadScene(FindScene(name)); }
+void Runtime::UnloadScene(const std::string& name) {
+    UnloadScene(FindScene(name));
+}
 
 void Runtime::UnloadScene(Object* scene) {
     bool loaded = std::any_of(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });

@@ -64,8 +64,8 @@ std::vector<char32_t> EmojiAtlas::ParseSequence(std::string_view hexSequence) {
     size_t start = 0;
     while (start <= hexSequence.size()) {
         size_t dash = hexSequence.find('-', start);
-        std::string_view part = hexSequence.substr(start, dash == std::string_view::npos ? std::string_view::npos
-                                                                                        : dash - start);
+        std::string_view part =
+            hexSequence.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start);
         if (part.empty() || part.size() > 6) {
             return {};
         }

@@ -5,7 +5,6 @@
 #include "engine/Runtime.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/UISystem.h"
-#include "frontend/DemoScene.h"
 #include "frontend/Graphics.h"
 #include "frontend/SdlAudio.h"
 #include "frontend/SdlInput.h"
@@ -78,10 +77,18 @@ FrontendApp::~FrontendApp() {
     }
 }
 
-Engine::Runtime& FrontendApp::Runtime() { return *parts_->runtime; }
-Engine::UISystem& FrontendApp::Ui() { return *parts_->ui; }
-Window* FrontendApp::GetWindow() { return parts_->window.get(); }
-int FrontendApp::FramesRun() const { return parts_->frames; }
+Engine::Runtime& FrontendApp::Runtime() {
+    return *parts_->runtime;
+}
+Engine::UISystem& FrontendApp::Ui() {
+    return *parts_->ui;
+}
+Window* FrontendApp::GetWindow() {
+    return parts_->window.get();
+}
+int FrontendApp::FramesRun() const {
+    return parts_->frames;
+}
 
 bool FrontendApp::Start(const LaunchOptions& options, const GameHost& host) {
     Parts& p = *parts_;
@@ -154,19 +161,18 @@ bool FrontendApp::Start(const LaunchOptions& options, const GameHost& host) {
     p.resources->LoadArtCatalog(rt.Sprites());
     if (p.graphics) {
         Engine::Resources* resources = p.resources.get();
-        p.graphics->Art().SetResolver([resources](std::string_view name) {
-            return resources->ArtImagePath("art/" + std::string(name));
-        });
+        p.graphics->Art().SetResolver(
+            [resources](std::string_view name) { return resources->ArtImagePath("art/" + std::string(name)); });
     }
 
     p.ui = std::make_unique<Engine::UISystem>(rt);
     p.ui->Renderer().SetAutoBuild(p.graphics != nullptr);
     Engine::InputSystem& uiInput = p.ui->Input();
-    p.input = std::make_unique<SdlInput>(
-        rt.App(), PointerSink{[&uiInput](Engine::Vec2 at) { uiInput.QueuePointerDown(at); },
-                              [&uiInput](Engine::Vec2 at) { uiInput.QueuePointerUp(at); },
-                              [&uiInput](Engine::Vec2 at) { uiInput.QueuePointerMove(at); },
-                              [&uiInput] { uiInput.QueueBackKey(); }});
+    p.input =
+        std::make_unique<SdlInput>(rt.App(), PointerSink{[&uiInput](Engine::Vec2 at) { uiInput.QueuePointerDown(at); },
+                                                         [&uiInput](Engine::Vec2 at) { uiInput.QueuePointerUp(at); },
+                                                         [&uiInput](Engine::Vec2 at) { uiInput.QueuePointerMove(at); },
+                                                         [&uiInput] { uiInput.QueueBackKey(); }});
     if (p.graphics && p.window && !p.window->Offscreen()) {
         Graphics* graphics = p.graphics.get();
         Engine::UISystem* ui = p.ui.get();
@@ -177,7 +183,7 @@ bool FrontendApp::Start(const LaunchOptions& options, const GameHost& host) {
 #ifdef QM_HAVE_PLATFORM
     context.preferences = p.preferences.get();
 #endif
-    const bool built = host ? host(context) : BuildDemoScene(context);
+    const bool built = host && host(context);
     if (!built) {
         Engine::Log::Error("[ERR][BOOT] the game could not be built");
         return false;

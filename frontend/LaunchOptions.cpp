@@ -8,8 +8,7 @@ namespace Frontend {
 
 namespace {
 
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
+template <typename T> bool ParseNumber(const std::string& text, T& out) {
     if (text.empty()) {
         return false;
     }
@@ -124,7 +123,8 @@ LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args, const
 }
 
 std::string LaunchUsage(const std::string& programName) {
-    return "Usage: " + programName + " [options]\n"
+    return "Usage: " + programName +
+           " [options]\n"
            "  --profile DIR      the player's data (default $XDG_DATA_HOME/quillmere,\n"
            "                     else ~/.local/share/quillmere)\n"
            "  --content DIR      the game's content folder\n"

@@ -10,12 +10,12 @@ namespace Frontend {
 
 // What the command line asks of one run of the game.
 struct LaunchOptions {
-    std::string profileDir;       // the player's data
-    std::string contentDir;       // the content root
-    bool headless = false;        // no window, no audio device
-    int frames = 0;               // > 0: run this many frames, then quit cleanly
-    std::string screenshotFile;   // write the last frame here as PNG
-    int width = 540;              // window (or off-screen target) size in pixels
+    std::string profileDir;     // the player's data
+    std::string contentDir;     // the content root
+    bool headless = false;      // no window, no audio device
+    int frames = 0;             // > 0: run this many frames, then quit cleanly
+    std::string screenshotFile; // write the last frame here as PNG
+    int width = 540;            // window (or off-screen target) size in pixels
     int height = 960;
     std::optional<uint32_t> seed; // seeds the process-wide random source
 };

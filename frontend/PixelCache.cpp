@@ -6,7 +6,9 @@
 
 namespace Frontend {
 
-PixelCache::~PixelCache() { Clear(); }
+PixelCache::~PixelCache() {
+    Clear();
+}
 
 void PixelCache::Clear() {
     for (auto& [key, entry] : entries_) {
@@ -17,7 +19,9 @@ void PixelCache::Clear() {
     entries_.clear();
 }
 
-void PixelCache::NextFrame() { ++frame_; }
+void PixelCache::NextFrame() {
+    ++frame_;
+}
 
 SDL_Surface* PixelCache::NewSurface(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -74,7 +78,9 @@ float RoundedBoxDistance(float px, float py, float hw, float hh, float r) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 struct Straight {
     float r = 0, g = 0, b = 0, a = 0;
@@ -112,7 +118,8 @@ void PaintPanel(SDL_Surface* target, const PanelShape& s) {
             const float px = x + 0.5f - s.centerX;
             Straight c;
             if (hasShadow) {
-                float d = RoundedBoxDistance(px - s.shadowOffsetX, py - s.shadowOffsetY, s.halfWidth, s.halfHeight, radius);
+                float d =
+                    RoundedBoxDistance(px - s.shadowOffsetX, py - s.shadowOffsetY, s.halfWidth, s.halfHeight, radius);
                 float t = std::clamp((d + blur) / (2.0f * blur), 0.0f, 1.0f);
                 float a = (1.0f - t * t * (3.0f - 2.0f * t)) * (s.shadowColor.a / 255.0f);
                 Over(c, s.shadowColor, a);
@@ -121,7 +128,8 @@ void PaintPanel(SDL_Surface* target, const PanelShape& s) {
             if (outer < 1.0f) {
                 if (hasOutline) {
                     Over(c, s.outlineColor, Coverage(outer) * (s.outlineColor.a / 255.0f));
-                    float inner = RoundedBoxDistance(px, py, s.halfWidth - outline, s.halfHeight - outline, innerRadius);
+                    float inner =
+                        RoundedBoxDistance(px, py, s.halfWidth - outline, s.halfHeight - outline, innerRadius);
                     Over(c, s.fill, Coverage(inner) * (s.fill.a / 255.0f));
                 } else {
                     Over(c, s.fill, Coverage(outer) * (s.fill.a / 255.0f));

@@ -22,8 +22,7 @@ public:
 
     // The texture for `key`; the first time, `compose(surface)` paints a fresh transparent ARGB8888 surface of
     // width x height. Null when no texture can be made.
-    template <typename Compose>
-    SDL_Texture* Get(const Key& key, int width, int height, Compose&& compose) {
+    template <typename Compose> SDL_Texture* Get(const Key& key, int width, int height, Compose&& compose) {
         auto it = entries_.find(key);
         if (it != entries_.end()) {
             it->second.lastUsed = frame_;

@@ -26,13 +26,18 @@ SDL_Color ToSdl(Color c) {
 // saves when their size changes.
 constexpr int MaxCachedArea = 300 * 300;
 
-bool Upright(float degrees) { return std::fabs(std::remainder(degrees, 360.0f)) < 1e-3f; }
-
-uint32_t Pack(SDL_Color c) {
-    return (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
+bool Upright(float degrees) {
+    return std::fabs(std::remainder(degrees, 360.0f)) < 1e-3f;
 }
 
-uint32_t Quarter(float pixels) { return static_cast<uint32_t>(std::clamp(std::lround(pixels * 4.0f), 0l, 65535l)); }
+uint32_t Pack(SDL_Color c) {
+    return (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) |
+           c.b;
+}
+
+uint32_t Quarter(float pixels) {
+    return static_cast<uint32_t>(std::clamp(std::lround(pixels * 4.0f), 0l, 65535l));
+}
 
 uint32_t SignedQuarter(float pixels) {
     return static_cast<uint32_t>(std::clamp(std::lround(pixels * 4.0f) + 32768l, 0l, 65535l));
@@ -364,9 +369,9 @@ Renderer::LocalClip Renderer::FillClip(const Engine::FillParams& fill, Vec2 size
 void Renderer::Draw(const Engine::DrawList& list) {
     box_ = CurrentBox();
     cache_.NextFrame();
-    canvasClip_ = SDL_Rect{static_cast<int>(std::lround(box_.PixelLeft())), static_cast<int>(std::lround(box_.PixelTop())),
-                           static_cast<int>(std::lround(box_.PixelWidth())),
-                           static_cast<int>(std::lround(box_.PixelHeight()))};
+    canvasClip_ =
+        SDL_Rect{static_cast<int>(std::lround(box_.PixelLeft())), static_cast<int>(std::lround(box_.PixelTop())),
+                 static_cast<int>(std::lround(box_.PixelWidth())), static_cast<int>(std::lround(box_.PixelHeight()))};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_Color bar = ToSdl(barColor_);
@@ -477,7 +482,8 @@ void Renderer::DrawSprite(const Engine::DrawCommand& cmd) {
     }
     const Engine::SpriteInfo* info = sprites_.Info(cmd.sprite);
     if (exactPixels_ && Upright(cmd.rotation) &&
-        !(cmd.fill.method == Engine::FillMethod::Radial360 && cmd.fill.amount < 1.0f) && DrawCachedSprite(cmd, *st, info)) {
+        !(cmd.fill.method == Engine::FillMethod::Radial360 && cmd.fill.amount < 1.0f) &&
+        DrawCachedSprite(cmd, *st, info)) {
         return;
     }
     const Vec2 size = cmd.size;
@@ -495,8 +501,10 @@ void Renderer::DrawSprite(const Engine::DrawCommand& cmd) {
         const float tw = info->pixelSize.x > 0.0f ? info->pixelSize.x : static_cast<float>(st->Width());
         const float th = info->pixelSize.y > 0.0f ? info->pixelSize.y : static_cast<float>(st->Height());
         // Borders keep their size in canvas units unless the quad is too small to hold both.
-        float kx = info->borderLeft + info->borderRight > size.x ? size.x / (info->borderLeft + info->borderRight) : 1.0f;
-        float ky = info->borderBottom + info->borderTop > size.y ? size.y / (info->borderBottom + info->borderTop) : 1.0f;
+        float kx =
+            info->borderLeft + info->borderRight > size.x ? size.x / (info->borderLeft + info->borderRight) : 1.0f;
+        float ky =
+            info->borderBottom + info->borderTop > size.y ? size.y / (info->borderBottom + info->borderTop) : 1.0f;
         const float xs[4] = {-hw, -hw + info->borderLeft * kx, hw - info->borderRight * kx, hw};
         const float us[4] = {0.0f, info->borderLeft / tw, 1.0f - info->borderRight / tw, 1.0f};
         const float ys[4] = {-hh, -hh + info->borderBottom * ky, hh - info->borderTop * ky, hh};
@@ -578,7 +586,8 @@ bool Renderer::DrawCachedPanel(const Engine::DrawCommand& cmd) {
     return true;
 }
 
-bool Renderer::DrawCachedSprite(const Engine::DrawCommand& cmd, const SpriteTexture& st, const Engine::SpriteInfo* info) {
+bool Renderer::DrawCachedSprite(const Engine::DrawCommand& cmd, const SpriteTexture& st,
+                                const Engine::SpriteInfo* info) {
     SDL_Surface* pixels = st.Pixels();
     if (!pixels) {
         return false;
@@ -604,8 +613,8 @@ bool Renderer::DrawCachedSprite(const Engine::DrawCommand& cmd, const SpriteText
     SDL_Texture* texture = cache_.Get(key, w, h, [&](SDL_Surface* surface) {
         const SDL_Color rgb{tint.r, tint.g, tint.b, 255};
         if (!sliced) {
-            ResampleInto(pixels, 0.0f, 0.0f, static_cast<float>(pixels->w), static_cast<float>(pixels->h), surface, 0, 0,
-                         w, h, rgb);
+            ResampleInto(pixels, 0.0f, 0.0f, static_cast<float>(pixels->w), static_cast<float>(pixels->h), surface, 0,
+                         0, w, h, rgb);
             return;
         }
         // Borders are canvas units on screen and sprite pixels in the picture.
@@ -613,8 +622,12 @@ bool Renderer::DrawCachedSprite(const Engine::DrawCommand& cmd, const SpriteText
         const float ph = info->pixelSize.y > 0.0f ? info->pixelSize.y : static_cast<float>(pixels->h);
         const float texelsX = pixels->w / pw;
         const float texelsY = pixels->h / ph;
-        const float kx = info->borderLeft + info->borderRight > cmd.size.x ? cmd.size.x / (info->borderLeft + info->borderRight) : 1.0f;
-        const float ky = info->borderBottom + info->borderTop > cmd.size.y ? cmd.size.y / (info->borderBottom + info->borderTop) : 1.0f;
+        const float kx = info->borderLeft + info->borderRight > cmd.size.x
+                             ? cmd.size.x / (info->borderLeft + info->borderRight)
+                             : 1.0f;
+        const float ky = info->borderBottom + info->borderTop > cmd.size.y
+                             ? cmd.size.y / (info->borderBottom + info->borderTop)
+                             : 1.0f;
         const int dl = static_cast<int>(std::lround(info->borderLeft * kx * box_.scale));
         const int dr = static_cast<int>(std::lround(info->borderRight * kx * box_.scale));
         const int dt = static_cast<int>(std::lround(info->borderTop * ky * box_.scale));
@@ -687,7 +700,8 @@ void Renderer::DrawText(const Engine::DrawList& list, const Engine::DrawCommand&
                 const float x1 = x0 + glyph->width * perPixel;
                 const float y1 = run.origin.y + glyph->top * perPixel;
                 const float y0 = y1 - glyph->height * perPixel;
-                SDL_FPoint corners[4] = {xf.Apply({x0, y0}), xf.Apply({x1, y0}), xf.Apply({x1, y1}), xf.Apply({x0, y1})};
+                SDL_FPoint corners[4] = {xf.Apply({x0, y0}), xf.Apply({x1, y0}), xf.Apply({x1, y1}),
+                                         xf.Apply({x0, y1})};
                 EmitQuad(glyph->texture, corners, fullUv, color);
             }
             pen += text_.Advance(cp, run.fontSize, run.bold);
@@ -709,8 +723,7 @@ void Renderer::DrawText(const Engine::DrawList& list, const Engine::DrawCommand&
     }
 }
 
-void Renderer::DrawMaskedRange(const Engine::DrawList& list, const Engine::DrawMask& mask, size_t begin,
-                               size_t end) {
+void Renderer::DrawMaskedRange(const Engine::DrawList& list, const Engine::DrawMask& mask, size_t begin, size_t end) {
     const bool plainRect = mask.sprite == Engine::NoSprite && std::fabs(std::fmod(mask.rotation, 360.0f)) < 1e-3f;
     const SpriteTexture* maskSprite = mask.sprite == Engine::NoSprite ? nullptr : Resolve(mask.sprite);
     if (mask.sprite != Engine::NoSprite && !maskSprite) {
@@ -787,7 +800,8 @@ void Renderer::DrawMaskedRange(const Engine::DrawList& list, const Engine::DrawM
     DrawRange(list, begin, end);
     Flush();
     maskPixels_.resize(static_cast<size_t>(clip.w) * clip.h);
-    const bool read = SDL_RenderReadPixels(renderer_, &clip, SDL_PIXELFORMAT_ARGB8888, maskPixels_.data(), clip.w * 4) == 0;
+    const bool read =
+        SDL_RenderReadPixels(renderer_, &clip, SDL_PIXELFORMAT_ARGB8888, maskPixels_.data(), clip.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, &canvasClip_);

@@ -49,7 +49,7 @@ public:
 
 private:
     struct Transform {
-        Engine::Vec2 pivot;       // canvas point rotated about
+        Engine::Vec2 pivot; // canvas point rotated about
         float cosR = 1.0f;
         float sinR = 0.0f;
         Letterbox box;

@@ -9,7 +9,9 @@ namespace Frontend {
 
 namespace {
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(Engine::Clamp01(volume) * MIX_MAX_VOLUME)); }
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(Engine::Clamp01(volume) * MIX_MAX_VOLUME));
+}
 
 } // namespace
 
@@ -138,8 +140,8 @@ void SdlAudio::Start(const std::string& clip, float pitch, float volume, float c
         auto it = c->pitched.find(step);
         if (it == c->pitched.end()) {
             const size_t frames = c->chunk->alen / (2u * static_cast<unsigned>(deviceChannels_));
-            auto samples = Resample(reinterpret_cast<const int16_t*>(c->chunk->abuf), frames, deviceChannels_,
-                                    step / 100.0f);
+            auto samples =
+                Resample(reinterpret_cast<const int16_t*>(c->chunk->abuf), frames, deviceChannels_, step / 100.0f);
             Mix_Chunk* pitched = samples.empty() ? nullptr
                                                  : Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
                                                                      static_cast<Uint32>(samples.size() * 2));
@@ -206,9 +208,13 @@ void SdlAudio::StopMusic() {
     }
 }
 
-bool SdlAudio::MusicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
+bool SdlAudio::MusicPlaying() const {
+    return open_ && Mix_PlayingMusic() != 0;
+}
 
-void SdlAudio::Tick(const Engine::Time& time) { Advance(time.realDeltaTime); }
+void SdlAudio::Tick(const Engine::Time& time) {
+    Advance(time.realDeltaTime);
+}
 
 void SdlAudio::Advance(float realSeconds) {
     if (pending_.empty()) {

@@ -9,7 +9,9 @@ namespace Frontend {
 
 namespace {
 
-float DiscAlpha(float distance, float radius, float /*param*/) { return std::clamp(radius + 0.5f - distance, 0.0f, 1.0f); }
+float DiscAlpha(float distance, float radius, float /*param*/) {
+    return std::clamp(radius + 0.5f - distance, 0.0f, 1.0f);
+}
 
 float SoftAlpha(float distance, float radius, float cornerFraction) {
     // Distance from the shape's edge in units of the disc's radius; the blur spans (1 - cornerFraction) each side.
@@ -67,8 +69,8 @@ SDL_Texture* ShapeTextures::Disc(int radius) {
 SDL_Texture* ShapeTextures::SoftDisc(float cornerFraction) {
     int bucket = std::clamp(static_cast<int>(std::lround(cornerFraction * ShadowBuckets)), 0, ShadowBuckets);
     if (!softDiscs_[bucket]) {
-        softDiscs_[bucket] = Make(2 * ShadowRadius + 1, SoftAlpha, ShadowRadius + 0.5f,
-                                  static_cast<float>(bucket) / ShadowBuckets);
+        softDiscs_[bucket] =
+            Make(2 * ShadowRadius + 1, SoftAlpha, ShadowRadius + 0.5f, static_cast<float>(bucket) / ShadowBuckets);
     }
     return softDiscs_[bucket];
 }

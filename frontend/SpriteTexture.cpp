@@ -6,9 +6,13 @@
 
 namespace Frontend {
 
-SpriteTexture::~SpriteTexture() { Release(); }
+SpriteTexture::~SpriteTexture() {
+    Release();
+}
 
-SpriteTexture::SpriteTexture(SpriteTexture&& other) noexcept { *this = std::move(other); }
+SpriteTexture::SpriteTexture(SpriteTexture&& other) noexcept {
+    *this = std::move(other);
+}
 
 SpriteTexture& SpriteTexture::operator=(SpriteTexture&& other) noexcept {
     if (this != &other) {
@@ -56,7 +60,8 @@ SDL_Surface* HalveSurface(SDL_Surface* src) {
             uint32_t b = 0;
             for (int dy = 0; dy < 2; ++dy) {
                 int sy = std::min(src->h - 1, y * 2 + dy);
-                auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+                auto* row =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
                 for (int dx = 0; dx < 2; ++dx) {
                     uint32_t p = row[std::min(src->w - 1, x * 2 + dx)];
                     uint32_t pa = p >> 24;

@@ -69,9 +69,13 @@ float TextRenderer::Advance(char32_t codepoint, float fontSize, bool bold) const
     return it->second * fontSize;
 }
 
-float TextRenderer::LineHeight(float fontSize) const { return Loaded() ? lineSkip_ * fontSize : fallback_.LineHeight(fontSize); }
+float TextRenderer::LineHeight(float fontSize) const {
+    return Loaded() ? lineSkip_ * fontSize : fallback_.LineHeight(fontSize);
+}
 
-float TextRenderer::Ascent(float fontSize) const { return Loaded() ? ascent_ * fontSize : fallback_.Ascent(fontSize); }
+float TextRenderer::Ascent(float fontSize) const {
+    return Loaded() ? ascent_ * fontSize : fallback_.Ascent(fontSize);
+}
 
 TTF_Font* TextRenderer::FontAt(int pixelSize, bool bold) {
     const uint32_t key = (static_cast<uint32_t>(pixelSize) << 1) | (bold ? 1u : 0u);
@@ -92,8 +96,8 @@ const TextRenderer::Glyph* TextRenderer::GetGlyph(char32_t codepoint, int pixelS
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
-    const uint64_t key = (static_cast<uint64_t>(codepoint) << 12) | (static_cast<uint64_t>(pixelSize) << 1) |
-                         (bold ? 1u : 0u);
+    const uint64_t key =
+        (static_cast<uint64_t>(codepoint) << 12) | (static_cast<uint64_t>(pixelSize) << 1) | (bold ? 1u : 0u);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) {
         return &it->second;
@@ -105,9 +109,11 @@ const TextRenderer::Glyph* TextRenderer::GetGlyph(char32_t codepoint, int pixelS
         int miny = 0;
         int maxy = 0;
         int advance = 0;
-        bool known = TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0;
+        bool known =
+            TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0;
         if (known && maxx > minx && maxy > miny) {
-            SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* surface =
+                TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
             if (surface) {
                 glyph.texture = SDL_CreateTextureFromSurface(renderer_, surface);
                 if (glyph.texture) {

@@ -93,7 +93,9 @@ std::unique_ptr<Window> Window::OpenOffscreen(int width, int height) {
     return w;
 }
 
-void Window::OutputSize(int& width, int& height) const { SDL_GetRendererOutputSize(renderer_, &width, &height); }
+void Window::OutputSize(int& width, int& height) const {
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+}
 
 void Window::WindowSize(int& width, int& height) const {
     if (window_) {

@@ -1,12 +1,12 @@
 #include "monetization/MonetizationInstaller.h"
 
-#include "app/root/GameRoot.h"
-#include "app/standins/FullScreenAds.h"
-#include "app/standins/MicroBattlePassConfig.h"
-#include "app/standins/OfferData.h"
+#include "contracts/FullScreenAds.h"
+#include "contracts/MicroBattlePassConfig.h"
+#include "core/install/InstallContext.h"
 #include "core/statemachine/FiniteStateMachine.h"
 #include "core/variables/DBVariables.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
+#include "monetization/offers/OfferData.h"
 #include "monetization/placement/FullScreenPlacementState.h"
 #include "monetization/placement/FullScreenPlacements.h"
 
@@ -24,7 +24,7 @@ constexpr const char* SavedFlags[] = {
 
 } // namespace
 
-void MonetizationInstaller::Create(GameRoot& root) {
+void MonetizationInstaller::Create(InstallContext& root) {
     root.Ensure<FullScreenPlacementState>("FullScreenPlacementState");
     root.Ensure<Keel::StateMachine::Transition>("FullScreenPlacementTransition");
     for (const char* name : PlainPlacements) {
@@ -48,7 +48,7 @@ void MonetizationInstaller::Create(GameRoot& root) {
     root.Ensure<V::DBInt>("DailyChallengeLastCurrentDate");
 }
 
-void MonetizationInstaller::Wire(GameRoot& root) {
+void MonetizationInstaller::Wire(InstallContext& root) {
     AssetFinder find = [&root](const std::string& name) { return root.Find<Keel::Asset>(name); };
 
     auto& state = *root.Find<FullScreenPlacementState>("FullScreenPlacementState");

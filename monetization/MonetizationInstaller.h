@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/root/IInstaller.h"
+#include "core/install/IInstaller.h"
 
 namespace QM::Application {
 
@@ -9,8 +9,8 @@ namespace QM::Application {
 class MonetizationInstaller final : public IInstaller {
 public:
     std::string_view Name() const override { return "monetization"; }
-    void Create(GameRoot& root) override;
-    void Wire(GameRoot& root) override;
+    void Create(InstallContext& root) override;
+    void Wire(InstallContext& root) override;
 };
 
 } // namespace QM::Application

@@ -16,7 +16,9 @@ std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_v
     return current_.GetString(key, defaultValue);
 }
 
-void MemoryPreferenceStore::SetInt(std::string_view key, int64_t value) { current_.Set(key, value); }
+void MemoryPreferenceStore::SetInt(std::string_view key, int64_t value) {
+    current_.Set(key, value);
+}
 
 void MemoryPreferenceStore::SetFloat(std::string_view key, float value) {
     if (PreferenceValues::IsStorableFloat(key, value)) {

@@ -18,7 +18,9 @@ namespace {
 
 constexpr std::string_view kDirectoryName = "quillmere";
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
 
 std::optional<std::filesystem::path> HomeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home) {

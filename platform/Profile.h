@@ -40,7 +40,7 @@ private:
 // Replace the file at path with text in one step (a temporary file beside it, synced, then renamed over it), so a
 // reader or a crash sees either the old or the new content. False with a logged error on failure, leaving no
 // temporary file behind.
-bool WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text); // mode 0600
+bool WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text);  // mode 0600
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text); // mode 0644
 
 // The whole file; nullopt when it is missing or unreadable (only the unreadable case is logged).

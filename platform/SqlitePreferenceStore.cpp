@@ -198,8 +198,7 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& r
         return fail(rc, "journal");
     }
     if (journal != "wal") {
-        Engine::Log::Warning("[WARN][DBM] The preferences file " + file_.string() + " runs in journal mode " +
-                             journal);
+        Engine::Log::Warning("[WARN][DBM] The preferences file " + file_.string() + " runs in journal mode " + journal);
     }
     // In WAL mode NORMAL makes a commit survive a kill of the process (the log lives in the system's cache) and keeps
     // the file consistent through a power loss, which may only drop the last commits. FULL would add a disk sync to

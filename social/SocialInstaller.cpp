@@ -1,6 +1,6 @@
 #include "social/SocialInstaller.h"
 
-#include "app/root/GameRoot.h"
+#include "core/install/InstallContext.h"
 #include "social/kit/ServerController.h"
 #include "social/kit/SocialFeaturesConfigs.h"
 
@@ -10,11 +10,11 @@ SocialInstaller::~SocialInstaller() {
     SocialFeaturesConfigs::SetResources(nullptr);
 }
 
-void SocialInstaller::Create(QM::Application::GameRoot& root) {
+void SocialInstaller::Create(QM::Application::InstallContext& root) {
     SocialFeaturesConfigs::SetResources(&root.Resources());
 }
 
-void SocialInstaller::Start(QM::Application::GameRoot& root) {
+void SocialInstaller::Start(QM::Application::InstallContext& root) {
     Internal::ServerController* controller = Internal::ServerController::OnAppPreInitialize(root.Runtime());
     root.OwnPersistentObject(controller->GetObject());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/root/IInstaller.h"
+#include "core/install/IInstaller.h"
 
 namespace Brannock::SocialFeature {
 
@@ -10,9 +10,9 @@ class SocialInstaller final : public QM::Application::IInstaller {
 public:
     ~SocialInstaller() override;
     std::string_view Name() const override { return "social"; }
-    void Create(QM::Application::GameRoot& root) override;
-    void Wire(QM::Application::GameRoot& /*root*/) override {}
-    void Start(QM::Application::GameRoot& root) override;
+    void Create(QM::Application::InstallContext& root) override;
+    void Wire(QM::Application::InstallContext& /*root*/) override {}
+    void Start(QM::Application::InstallContext& root) override;
 };
 
 } // namespace Brannock::SocialFeature

@@ -1,8 +1,7 @@
 #include "app/boot/ApplicationBase.h"
 
 #include "analytics/AnalyticsSystem.h"
-#include "app/standins/NotificationCenter.h"
-#include "app/standins/SROptionsProxy.h"
+#include "app/debug/SROptionsProxy.h"
 #include "core/helpers/DateTimeExtensions.h"
 #include "core/inventory/Inventory.h"
 #include "core/statemachine/FiniteStateMachine.h"
@@ -12,6 +11,7 @@
 #include "engine/Runtime.h"
 #include "meta/lives/EnergyHelpers.h"
 #include "meta/lives/EnergySystem.h"
+#include "shell/notifications/NotificationCenter.h"
 
 namespace QM::Application {
 

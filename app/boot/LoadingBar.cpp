@@ -1,6 +1,5 @@
 #include "app/boot/LoadingBar.h"
 
-#include "app/standins/AppVersion.h"
 #include "core/events/GameEvent.h"
 #include "core/variables/Variables.h"
 #include "engine/Log.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/config/AppVersion.h"
 
 #include <algorithm>
 

@@ -2,14 +2,9 @@
 
 #include "analytics/AnalyticsSystem.h"
 #include "app/flow/UISpawner.h"
-#include "app/standins/AppVersion.h"
-#include "app/standins/DailyLogin.h"
-#include "app/standins/FullScreenAds.h"
-#include "app/standins/IAPStore.h"
-#include "app/standins/RemoteConfig.h"
-#include "app/standins/SocialKitWrapper.h"
-#include "app/standins/SocialRemoteReader.h"
-#include "app/standins/ZenRushConfig.h"
+#include "contracts/FullScreenAds.h"
+#include "contracts/SocialRemoteReader.h"
+#include "contracts/ZenRushConfig.h"
 #include "core/events/GameEvent.h"
 #include "core/helpers/DateTime.h"
 #include "core/helpers/DateTimeExtensions.h"
@@ -20,9 +15,14 @@
 #include "gameplay/design/DesignRecords.h"
 #include "gameplay/difficulty/DynamicDifficultyInt.h"
 #include "gameplay/states/NormalGameState.h"
+#include "live/dailylogin/DailyLogin.h"
 #include "meta/lives/EnergyHelpers.h"
 #include "meta/lives/EnergySystem.h"
 #include "monetization/placement/FullScreenPlacementState.h"
+#include "monetization/store/IAPStore.h"
+#include "shell/config/AppVersion.h"
+#include "shell/config/RemoteConfig.h"
+#include "social/SocialKitWrapper.h"
 
 #include <cstdlib>
 #include <limits>

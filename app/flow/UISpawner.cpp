@@ -1,9 +1,5 @@
 #include "app/flow/UISpawner.h"
 
-#include "app/floaters/GenericUIFloater.h"
-#include "app/standins/PopupStates.h"
-#include "app/standins/StarChestSpawnData.h"
-#include "app/standins/ViewPlayers.h"
 #include "core/events/GameEvent.h"
 #include "core/statemachine/FiniteStateMachine.h"
 #include "core/ui/UIViewState.h"
@@ -11,6 +7,13 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Camera.h"
+#include "gameplay/levelend/TileUnlockState.h"
+#include "live/dailychallenge/DailyChallengeFullscreenState.h"
+#include "meta/starchest/StarChestSpawnData.h"
+#include "monetization/extraslot/ExtraSlotState.h"
+#include "shell/floaters/GenericUIFloater.h"
+#include "shell/floaters/ViewPlayers.h"
+#include "shell/popups/PopupStates.h"
 
 namespace QM::Application {
 namespace {

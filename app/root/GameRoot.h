@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/root/IInstaller.h"
 #include "core/AssetDatabase.h"
+#include "core/install/IInstaller.h"
+#include "core/install/InstallContext.h"
 #include "engine/Handle.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/TemplateFactory.h"
@@ -25,68 +26,29 @@ class IPreferenceStore;
 
 namespace QM::Application {
 
-// How the stand-ins of the outside services behave in this run.
-struct GameRootOptions {
-    // Frames between the ad-mediation start and its ready callback; -1 keeps it from ever coming.
-    int adsReadyAfterFrames = 2;
-    // The player's profile, where stand-ins keep their files; empty keeps nothing in files.
-    std::filesystem::path profileDir;
-};
-
 // The composition root: owns every long-lived asset, the template factory, the scene list and the stand-ins of
 // the outside services, and builds the game through one installer per subsystem. The shared statics of the
 // framework (the preference store of the persisted variables, the panel factory, the routine host, the device
 // clock) point at this root while it lives.
-class GameRoot {
+class GameRoot final : public InstallContext {
 public:
-    static constexpr const char* BootSceneName = "Boot";
-    static constexpr const char* GameSceneName = "Game";
-
     GameRoot(Engine::Runtime& runtime, Engine::Resources& resources, Platform::IPreferenceStore* store,
              GameRootOptions options = {});
-    ~GameRoot();
+    ~GameRoot() override;
     GameRoot(const GameRoot&) = delete;
     GameRoot& operator=(const GameRoot&) = delete;
 
-    Engine::Runtime& Runtime() const { return runtime_; }
-    Engine::Resources& Resources() const { return resources_; }
-    Keel::AssetDatabase& Assets() { return assets_; }
-    Engine::TemplateFactory& Templates() { return templates_; }
-    Engine::SceneLoader& Scenes() { return scenes_; }
-    const GameRootOptions& Options() const { return options_; }
-    Platform::IPreferenceStore* Store() const { return store_; }
-
-    template <typename T> T* Find(const std::string& name) const { return assets_.Find<T>(name); }
-    // The asset of that name, made now when no installer made it before; a shared asset is made once by
-    // whichever subsystem comes first.
-    template <typename T> T& Ensure(const std::string& name) {
-        if (T* existing = assets_.Find<T>(name)) {
-            return *existing;
-        }
-        return assets_.Create<T>(name);
-    }
-    bool Has(const std::string& name) const { return assets_.Find<Keel::Asset>(name) != nullptr; }
-
-    // Scenes in build-index order: 0 the boot scene, 2 the game scene.
-    const std::vector<std::string>& BuildScenes() const { return buildScenes_; }
-    // Adds a build step to a scene; the boot scene is built at once when the game starts, the others when loaded.
-    void AddSceneStep(const std::string& scene, Engine::SceneLoader::Step step);
-
-    // Objects that are not assets (the stand-ins of outside services), owned here and found by type.
-    template <typename T> T& AddService(std::unique_ptr<T> service) {
-        T& ref = *service;
-        services_.push_back(std::make_unique<ServiceHolder<T>>(std::move(service)));
-        byType_[std::type_index(typeid(T))] = &ref;
-        return ref;
-    }
-    // Makes a service reachable under another type too (an interface it implements).
-    template <typename I, typename T> void Provide(T& service) {
-        byType_[std::type_index(typeid(I))] = static_cast<I*>(&service);
-    }
-    template <typename T> T* Service() const {
-        auto it = byType_.find(std::type_index(typeid(T)));
-        return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
-    }
+    Engine::Runtime& Runtime() const override { return runtime_; }
+    Engine::Resources& Resources() const override { return resources_; }
+    Keel::AssetDatabase& Assets() override { return assets_; }
+    const Keel::AssetDatabase& Assets() const override { return assets_; }
+    Engine::TemplateFactory& Templates() override { return templates_; }
+    Engine::SceneLoader& Scenes() override { return scenes_; }
+    const GameRootOptions& Options() const override { return options_; }
+    Platform::IPreferenceStore* Store() const override { return store_; }
+    const std::vector<std::string>& BuildScenes() const override { return buildScenes_; }
+    void AddSceneStep(const std::string& scene, Engine::SceneLoader::Step step) override;
+    void OwnPersistentObject(Engine::Object* object) override;
 
     void AddInstaller(std::unique_ptr<IInstaller> installer);
     // Runs the installers and builds the boot scene. False (logged) when an installer failed.
@@ -94,20 +56,18 @@ public:
     bool Built() const { return built_; }
     Engine::Object* BootScene() const { return bootScene_.Get(); }
 
-    // Keeps an object of the persistent root to be removed with this root.
-    void OwnPersistentObject(Engine::Object* object);
     // The runtime is tearing its trees down itself: this root must not touch them any more.
     void DetachFromRuntime() { detached_ = true; }
 
-private:
-    struct ServiceBase {
-        virtual ~ServiceBase() = default;
-    };
-    template <typename T> struct ServiceHolder : ServiceBase {
-        explicit ServiceHolder(std::unique_ptr<T> s) : service(std::move(s)) {}
-        std::unique_ptr<T> service;
-    };
+protected:
+    void KeepService(std::unique_ptr<ServiceBase> service) override { services_.push_back(std::move(service)); }
+    void SetService(std::type_index type, void* service) override { byType_[type] = service; }
+    void* GetService(std::type_index type) const override {
+        auto it = byType_.find(type);
+        return it == byType_.end() ? nullptr : it->second;
+    }
 
+private:
     Engine::Runtime& runtime_;
     Engine::Resources& resources_;
     Platform::IPreferenceStore* store_;

@@ -1,19 +1,23 @@
 #include "app/root/GameRoot.h"
 
-#include "app/ShellInstaller.h"
-#include "app/standins/StandInsInstaller.h"
+#include "app/AppInstaller.h"
+#include "app/root/FallbackInstaller.h"
 #include "gameplay/level/LevelInstaller.h"
+#include "gameplay/levelend/LevelEndInstaller.h"
 #include "meta/MetaInstaller.h"
 #include "monetization/MonetizationInstaller.h"
+#include "shell/ShellInstaller.h"
 #include "social/SocialInstaller.h"
 
 namespace QM::Application {
 
 void AddGameInstallers(GameRoot& root) {
-    root.AddInstaller(std::make_unique<ShellInstaller>());
+    root.AddInstaller(std::make_unique<AppInstaller>());
     root.AddInstaller(std::make_unique<Brannock::SocialFeature::SocialInstaller>());
     root.AddInstaller(std::make_unique<MonetizationInstaller>());
+    root.AddInstaller(std::make_unique<ShellInstaller>());
     root.AddInstaller(std::make_unique<QM::Meta::MetaInstaller>());
+    root.AddInstaller(std::make_unique<QM::GamePlay::LevelEndInstaller>());
     root.AddInstaller(std::make_unique<QM::GamePlay::LevelInstaller>());
     // Each later subsystem adds its installer here, before the stand-ins, which only fill what is still missing.
     root.AddInstaller(std::make_unique<StandInsInstaller>());

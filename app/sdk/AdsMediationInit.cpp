@@ -2,13 +2,13 @@
 
 #include "analytics/AnalyticsSystem.h"
 #include "app/sdk/AppConfig.h"
-#include "app/standins/FullScreenAds.h"
-#include "app/standins/RemoteConfig.h"
+#include "contracts/FullScreenAds.h"
 #include "core/events/GameEvent.h"
 #include "core/variables/Variables.h"
 #include "engine/Log.h"
 #include "platform/ads/AdsMediation.h"
 #include "platform/sdk/StartupSdks.h"
+#include "shell/config/RemoteConfig.h"
 
 namespace QM::Application {
 namespace {

@@ -10,8 +10,7 @@
 namespace Keel::Variables {
 
 // A run-time list asset shared by reference; never persisted. Add refuses an element that is already held.
-template <typename T>
-class Array : public Asset {
+template <typename T> class Array : public Asset {
 public:
     std::vector<T> list;
     bool ResetToDefaultOnPlay = true;

@@ -10,8 +10,7 @@
 namespace Keel::Variables {
 
 // A map kept in insertion order: features enumerate some of these and expect the order things were added.
-template <typename K, typename V>
-class InsertionOrderedMap {
+template <typename K, typename V> class InsertionOrderedMap {
 public:
     bool Contains(const K& key) const { return Find(key) != nullptr; }
     const V* Find(const K& key) const {
@@ -62,8 +61,7 @@ private:
 };
 
 // A run-time dictionary asset; emptied whenever it loads, so its contents never outlive a run.
-template <typename K, typename V>
-class RuntimeDictionary : public Asset {
+template <typename K, typename V> class RuntimeDictionary : public Asset {
 public:
     std::map<K, V> keyValuePairs;
 
@@ -83,8 +81,7 @@ using RuntimeDictionaryIntInt = RuntimeDictionary<int, int>;
 } // namespace Keel::Variables
 
 // A dictionary content can store as two parallel lists.
-template <typename K, typename V>
-class SerialisableDictionary : public Keel::Variables::InsertionOrderedMap<K, V> {
+template <typename K, typename V> class SerialisableDictionary : public Keel::Variables::InsertionOrderedMap<K, V> {
 public:
     std::vector<K> keyData;
     std::vector<V> valueData;

@@ -15,13 +15,11 @@ namespace Keel::Events {
 
 // A handler names an object and one of its methods; two handlers are equal when both are the same. Lambdas are
 // bound to an owner and a caller-chosen tag, so the owner can build an equal handler again to unsubscribe.
-template <typename R, typename... Args>
-class Delegate {
+template <typename R, typename... Args> class Delegate {
 public:
     Delegate() = default;
 
-    template <typename C>
-    static Delegate Bind(C* object, R (C::*method)(Args...)) {
+    template <typename C> static Delegate Bind(C* object, R (C::*method)(Args...)) {
         Delegate d;
         d.owner_ = object;
         static_assert(sizeof(method) <= sizeof(d.method_));
@@ -54,8 +52,7 @@ private:
 
 // The handler list: an immutable list replaced on every change by a compare-and-swap, so a raise reads one
 // consistent list and a change made during a raise takes effect with the next raise.
-template <typename D>
-class HandlerList {
+template <typename D> class HandlerList {
 public:
     using List = std::vector<D>;
 
@@ -114,18 +111,18 @@ public:
     void Subscribe(const GameEventHandler& h) { Handler.Add(h); }
     void Unsubscribe(const GameEventHandler& h) { Handler.Remove(h); }
 
-    template <typename C>
-    void Subscribe(C* object, void (C::*method)()) { Handler.Add(GameEventHandler::Bind(object, method)); }
-    template <typename C>
-    void Unsubscribe(C* object, void (C::*method)()) { Handler.Remove(GameEventHandler::Bind(object, method)); }
+    template <typename C> void Subscribe(C* object, void (C::*method)()) {
+        Handler.Add(GameEventHandler::Bind(object, method));
+    }
+    template <typename C> void Unsubscribe(C* object, void (C::*method)()) {
+        Handler.Remove(GameEventHandler::Bind(object, method));
+    }
 };
 
-template <typename T>
-using GameEventHandlerWithParam = Delegate<void, const T&>;
+template <typename T> using GameEventHandlerWithParam = Delegate<void, const T&>;
 
 // An event with one argument; record arguments are passed by reference, so every listener sees the same record.
-template <typename T>
-class GameEventWithParam : public Asset {
+template <typename T> class GameEventWithParam : public Asset {
 public:
     HandlerList<GameEventHandlerWithParam<T>> Handler;
 
@@ -138,18 +135,15 @@ public:
     void Subscribe(const GameEventHandlerWithParam<T>& h) { Handler.Add(h); }
     void Unsubscribe(const GameEventHandlerWithParam<T>& h) { Handler.Remove(h); }
 
-    template <typename C>
-    void Subscribe(C* object, void (C::*method)(const T&)) {
+    template <typename C> void Subscribe(C* object, void (C::*method)(const T&)) {
         Handler.Add(GameEventHandlerWithParam<T>::Bind(object, method));
     }
-    template <typename C>
-    void Unsubscribe(C* object, void (C::*method)(const T&)) {
+    template <typename C> void Unsubscribe(C* object, void (C::*method)(const T&)) {
         Handler.Remove(GameEventHandlerWithParam<T>::Bind(object, method));
     }
 };
 
-template <typename T>
-using GameEventHandlerWithReturn = Delegate<T>;
+template <typename T> using GameEventHandlerWithReturn = Delegate<T>;
 
 // Raised when an event with a result has nobody to answer it.
 class MissingHandlerError : public std::runtime_error {
@@ -158,8 +152,7 @@ public:
 };
 
 // Asks the listeners for a value: every handler runs, the last one's result is returned.
-template <typename T>
-class GameEventWithReturn : public Asset {
+template <typename T> class GameEventWithReturn : public Asset {
 public:
     HandlerList<GameEventHandlerWithReturn<T>> Handler;
 

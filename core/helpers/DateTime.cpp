@@ -27,9 +27,15 @@ void CivilFromDays(int64_t z, int& year, unsigned& month, unsigned& day) {
 }
 
 namespace {
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
-int64_t DaysOf(int64_t seconds) { return FloorDiv(seconds, 86400); }
-int64_t SecondOfDay(int64_t seconds) { return seconds - DaysOf(seconds) * 86400; }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+int64_t DaysOf(int64_t seconds) {
+    return FloorDiv(seconds, 86400);
+}
+int64_t SecondOfDay(int64_t seconds) {
+    return seconds - DaysOf(seconds) * 86400;
+}
 } // namespace
 
 DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second) {
@@ -55,9 +61,15 @@ int DateTime::Day() const {
     CivilFromDays(DaysOf(seconds), y, m, d);
     return static_cast<int>(d);
 }
-int DateTime::Hour() const { return static_cast<int>(SecondOfDay(seconds) / 3600); }
-int DateTime::Minute() const { return static_cast<int>(SecondOfDay(seconds) / 60 % 60); }
-int DateTime::Second() const { return static_cast<int>(SecondOfDay(seconds) % 60); }
+int DateTime::Hour() const {
+    return static_cast<int>(SecondOfDay(seconds) / 3600);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(SecondOfDay(seconds) / 60 % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(SecondOfDay(seconds) % 60);
+}
 int DateTime::DayOfWeek() const {
     // 1970-01-01 was a Thursday.
     int64_t d = (DaysOf(seconds) + 4) % 7;
@@ -66,7 +78,9 @@ int DateTime::DayOfWeek() const {
 int DateTime::DayOfYear() const {
     return static_cast<int>(DaysOf(seconds) - DaysFromCivil(Year(), 1, 1)) + 1;
 }
-DateTime DateTime::Date() const { return DateTime{DaysOf(seconds) * 86400}; }
+DateTime DateTime::Date() const {
+    return DateTime{DaysOf(seconds) * 86400};
+}
 
 std::string DateTime::ToString() const {
     char buffer[40];

@@ -35,18 +35,24 @@ std::string DateTimeExtensions::SpanText(int64_t s) {
     const int64_t secs = s % 60;
     char buffer[64];
     if (days != 0 && s > 0) {
-        std::snprintf(buffer, sizeof(buffer), "%lldD %lldH", static_cast<long long>(days), static_cast<long long>(hours));
+        std::snprintf(buffer, sizeof(buffer), "%lldD %lldH", static_cast<long long>(days),
+                      static_cast<long long>(hours));
     } else if (s / 3600 != 0 && s > 0) {
         std::snprintf(buffer, sizeof(buffer), "%lldH %lldM", static_cast<long long>(s / 3600),
                       static_cast<long long>(minutes));
     } else {
-        std::snprintf(buffer, sizeof(buffer), "%lldM %lldS", static_cast<long long>(minutes), static_cast<long long>(secs));
+        std::snprintf(buffer, sizeof(buffer), "%lldM %lldS", static_cast<long long>(minutes),
+                      static_cast<long long>(secs));
     }
     return buffer;
 }
 
-void DateTimeExtensions::SetLiveOpsClock(std::function<DateTime()> clock) { LiveOpsClock() = std::move(clock); }
-void DateTimeExtensions::SetDeviceClock(std::function<DateTime()> clock) { DeviceClockFn() = std::move(clock); }
+void DateTimeExtensions::SetLiveOpsClock(std::function<DateTime()> clock) {
+    LiveOpsClock() = std::move(clock);
+}
+void DateTimeExtensions::SetDeviceClock(std::function<DateTime()> clock) {
+    DeviceClockFn() = std::move(clock);
+}
 
 DateTime DateTimeExtensions::DeviceNow() {
     return DeviceClockFn() ? DeviceClockFn()() : DateTime::FromUnixSeconds(0);
@@ -69,7 +75,8 @@ std::string Utilities::TimeFromSeconds(int64_t seconds) {
     int64_t minutes = seconds / 60 % 60;
     int64_t secs = seconds % 60;
     char buffer[32];
-    std::snprintf(buffer, sizeof(buffer), "%02lld:%02lld", static_cast<long long>(minutes), static_cast<long long>(secs));
+    std::snprintf(buffer, sizeof(buffer), "%02lld:%02lld", static_cast<long long>(minutes),
+                  static_cast<long long>(secs));
     return buffer;
 }
 

@@ -33,9 +33,13 @@ void Coin::InvokeCoinValueUpdated() {
     }
 }
 
-void DBPowerUp::Add(int32_t powerupAmount, bool /*isInAppReward*/) { ApplyChange(powerupAmount); }
+void DBPowerUp::Add(int32_t powerupAmount, bool /*isInAppReward*/) {
+    ApplyChange(powerupAmount);
+}
 
-void DBPowerUp::Remove(int32_t powerupAmount) { ApplyChange(-powerupAmount); }
+void DBPowerUp::Remove(int32_t powerupAmount) {
+    ApplyChange(-powerupAmount);
+}
 
 int32_t InAppTime::GetValue() const {
     // Reading the total saves the running time first; the save itself is the point of the read.
@@ -112,7 +116,8 @@ std::string IAPPurchasesRecord::GetPurchaseBreakdown() const {
         if (i) {
             out += ", ";
         }
-        out += PurchaseInfoData.PurchasedItems[i].first + ": " + std::to_string(PurchaseInfoData.PurchasedItems[i].second);
+        out +=
+            PurchaseInfoData.PurchasedItems[i].first + ": " + std::to_string(PurchaseInfoData.PurchasedItems[i].second);
     }
     return out + "]";
 }

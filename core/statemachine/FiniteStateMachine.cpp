@@ -11,7 +11,9 @@ void FiniteStateMachine::Transition(StateMachine::Transition* transition) {
     CurrentTransition = transition;
 }
 
-void FiniteStateMachine::TransitionTo(State* /*from*/, StateMachine::Transition* transition) { Transition(transition); }
+void FiniteStateMachine::TransitionTo(State* /*from*/, StateMachine::Transition* transition) {
+    Transition(transition);
+}
 
 void FiniteStateMachine::ShouldResumePreviousState() {
     if (!PausedStates.empty()) {

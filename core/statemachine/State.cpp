@@ -13,9 +13,15 @@ Engine::Routine State::Init(IState* listener) {
     co_return;
 }
 
-Engine::Routine State::Execute() { co_return; }
-Engine::Routine State::Tick() { co_return; }
-Engine::Routine State::Exit() { co_return; }
+Engine::Routine State::Execute() {
+    co_return;
+}
+Engine::Routine State::Tick() {
+    co_return;
+}
+Engine::Routine State::Exit() {
+    co_return;
+}
 
 Engine::Routine State::Resume() {
     Paused = false;
@@ -32,6 +38,8 @@ Engine::Routine State::Cleanup() {
     co_return;
 }
 
-Engine::Routine Transition::Execute() { co_return; }
+Engine::Routine Transition::Execute() {
+    co_return;
+}
 
 } // namespace Keel::StateMachine

@@ -10,7 +10,9 @@ Engine::Runtime*& RoutineHandler::RuntimeRef() {
     return runtime;
 }
 
-void RoutineHandler::SetRuntime(Engine::Runtime* runtime) { RuntimeRef() = runtime; }
+void RoutineHandler::SetRuntime(Engine::Runtime* runtime) {
+    RuntimeRef() = runtime;
+}
 
 Engine::RoutineHandle RoutineHandler::StartStaticRoutine(Engine::Routine routine) {
     Engine::Runtime* rt = RuntimeRef();
@@ -21,7 +23,9 @@ Engine::RoutineHandle RoutineHandler::StartStaticRoutine(Engine::Routine routine
     return rt->Routines().Start(std::move(routine), rt->PersistentHost());
 }
 
-void RoutineHandler::StopStaticRoutine(Engine::RoutineHandle handle) { handle.Stop(); }
+void RoutineHandler::StopStaticRoutine(Engine::RoutineHandle handle) {
+    handle.Stop();
+}
 
 void RoutineHandler::StopAllStaticRoutines() {
     if (Engine::Runtime* rt = RuntimeRef()) {

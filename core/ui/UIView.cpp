@@ -1,6 +1,5 @@
 #include "core/ui/UIView.h"
 
-#include "app/sound/SoundBanks.h"
 #include "core/ui/UIConfig.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenSystem.h"
@@ -17,7 +16,9 @@ Engine::Routine DestroyAfter(Engine::Handle<Engine::Object> object, double secon
 
 } // namespace
 
-float UiPanelInAndOut::Offset() const { return UIPanelConfig ? UIPanelConfig->GetOffScreenOffset() : 1080.0f; }
+float UiPanelInAndOut::Offset() const {
+    return UIPanelConfig ? UIPanelConfig->GetOffScreenOffset() : 1080.0f;
+}
 
 void UiPanelInAndOut::Awake() {
     if (UIPanel) {

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/ui/IViewSounds.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/tween/TweenHandle.h"
 
 class UIConfig;
-namespace QM::Sounds {
-class UISounds;
-}
 
 // The panel behaviour on the root of every view template: it only knows how to show and hide itself.
 class UIView : public Engine::Component {
@@ -25,7 +23,7 @@ class UiPanelInAndOut : public UIView {
 public:
     UIConfig* UIPanelConfig = nullptr;
     Engine::Object* UIPanel = nullptr;
-    QM::Sounds::UISounds* UISounds = nullptr;
+    QM::Sounds::IViewSounds* UISounds = nullptr;
 
     Engine::Routine Show(bool isResumed) override;
     Engine::Routine Hide(bool shouldDestroy) override;

@@ -40,7 +40,9 @@ void UIViewState::Configure(const nlohmann::json& fields) {
     Keel::Variables::ReadField(fields, "CanOverrideAnalytics", CanOverrideAnalytics, name());
 }
 
-UIView* UIViewState::LiveView() const { return viewObject_ ? view : nullptr; }
+UIView* UIViewState::LiveView() const {
+    return viewObject_ ? view : nullptr;
+}
 
 void UIViewState::CreateView() {
     view = nullptr;
@@ -120,7 +122,9 @@ Engine::Routine UIViewState::Cleanup() {
     co_await State::Cleanup();
 }
 
-void UIViewState::CloseView() { CloseView(ViewSourceReasonClose); }
+void UIViewState::CloseView() {
+    CloseView(ViewSourceReasonClose);
+}
 
 void UIViewState::CloseView(UICloseReasons reason) {
     if (EventWithCloseReason) {

@@ -185,7 +185,9 @@ void DBManager::SaveUnknownVariable(const std::string& key, const DBValue& value
     }
 }
 
-size_t DBManager::RegistryCount() { return S().order.size(); }
+size_t DBManager::RegistryCount() {
+    return S().order.size();
+}
 
 IDBVariable* DBManager::Registered(const std::string& key) {
     auto& m = S().byKey;

@@ -72,7 +72,9 @@ void DBInt::ApplyChange(const Int& variable) {
     Save();
 }
 
-void DBInt::Save() { DBManager::SetInt(this, Key, Value); }
+void DBInt::Save() {
+    DBManager::SetInt(this, Key, Value);
+}
 
 void DBInt::Load() {
     if (Key.empty() || !DBManager::HasKey(this, Key)) {
@@ -116,7 +118,9 @@ void DBFloat::ApplyChange(const Float& variable) {
     Save();
 }
 
-void DBFloat::Save() { DBManager::SetFloat(this, Key, Value); }
+void DBFloat::Save() {
+    DBManager::SetFloat(this, Key, Value);
+}
 
 void DBFloat::Load() {
     if (Key.empty() || !DBManager::HasKey(this, Key)) {
@@ -152,7 +156,9 @@ void DBBool::SetValue(const Bool& variable) {
     Save();
 }
 
-void DBBool::Save() { DBManager::SetBool(this, Key, Value); }
+void DBBool::Save() {
+    DBManager::SetBool(this, Key, Value);
+}
 
 void DBBool::Load() {
     if (Key.empty() || !DBManager::HasKey(this, Key)) {
@@ -190,7 +196,9 @@ void DBString::SetValue(const String& variable) {
     Save();
 }
 
-void DBString::Save() { DBManager::SetString(this, Key, Value); }
+void DBString::Save() {
+    DBManager::SetString(this, Key, Value);
+}
 
 void DBString::Load() {
     if (Key.empty() || !DBManager::HasKey(this, Key)) {
@@ -231,7 +239,9 @@ void DBBoolWithEvent::SetValue(bool value) {
         ValueChanged->Invoke();
     }
 }
-void DBBoolWithEvent::SetValue(const Bool& variable) { DBBoolWithEvent::SetValue(variable.Value); }
+void DBBoolWithEvent::SetValue(const Bool& variable) {
+    DBBoolWithEvent::SetValue(variable.Value);
+}
 
 // ---- CustomSaveInt ----
 

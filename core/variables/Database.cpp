@@ -6,9 +6,15 @@
 
 namespace Keel::Variables {
 
-bool Database::HasKey(const std::string& key) const { return store_ && store_->HasKey(key); }
+bool Database::HasKey(const std::string& key) const {
+    return store_ && store_->HasKey(key);
+}
 
 void Database::Save() {
+    if (groupDepth_ > 0) {
+        groupOwesFlush_ = true;
+        return;
+    }
     if (store_) {
         store_->Flush();
     }
@@ -38,7 +44,9 @@ void Database::SetFloat(const std::string& key, float value) {
     }
 }
 
-float Database::GetFloat(const std::string& key) const { return store_ ? store_->GetFloat(key, 0.0f) : 0.0f; }
+float Database::GetFloat(const std::string& key) const {
+    return store_ ? store_->GetFloat(key, 0.0f) : 0.0f;
+}
 
 void Database::SetBool(const std::string& key, bool value) {
     if (store_) {
@@ -47,7 +55,9 @@ void Database::SetBool(const std::string& key, bool value) {
     Save();
 }
 
-bool Database::GetBool(const std::string& key) const { return store_ && store_->GetInt(key, 0) == 1; }
+bool Database::GetBool(const std::string& key) const {
+    return store_ && store_->GetInt(key, 0) == 1;
+}
 
 void Database::SetString(const std::string& key, const std::string& value) {
     if (store_) {
@@ -55,7 +65,9 @@ void Database::SetString(const std::string& key, const std::string& value) {
     }
 }
 
-std::string Database::GetString(const std::string& key) const { return store_ ? store_->GetString(key, "") : ""; }
+std::string Database::GetString(const std::string& key) const {
+    return store_ ? store_->GetString(key, "") : "";
+}
 
 void Database::DeleteKey(const std::string& key) {
     if (store_) {

@@ -31,7 +31,22 @@ public:
 
     Platform::IPreferenceStore* Store() const { return store_; }
 
+    // The change groups (see ChangeGroup): while one is open a save only marks the store as owing a flush; the end of
+    // the outermost answers whether that flush is now due.
+    static void BeginGroup() { ++groupDepth_; }
+    static bool EndGroup() {
+        if (groupDepth_ > 0 && --groupDepth_ == 0 && groupOwesFlush_) {
+            groupOwesFlush_ = false;
+            return true;
+        }
+        return false;
+    }
+    static int GroupDepth() { return groupDepth_; }
+
 private:
+    static inline int groupDepth_ = 0;
+    static inline bool groupOwesFlush_ = false;
+
     Platform::IPreferenceStore* store_;
 };
 

@@ -8,7 +8,8 @@ namespace Keel::Variables {
 namespace {
 
 void WrongType(const std::string& asset, const char* member, const char* expected) {
-    Engine::Log::Error("[ERR][CONTENT] " + asset + ": member \"" + member + "\" is not " + expected + "; kept the built-in value");
+    Engine::Log::Error("[ERR][CONTENT] " + asset + ": member \"" + member + "\" is not " + expected +
+                       "; kept the built-in value");
 }
 
 } // namespace
@@ -85,7 +86,8 @@ void ReadField(const nlohmann::json& fields, const char* member, Engine::Vec3& o
     }
     const auto& v = *it;
     if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number()) {
-        out = {v["x"].get<float>(), v["y"].get<float>(), v.contains("z") && v["z"].is_number() ? v["z"].get<float>() : 0.0f};
+        out = {v["x"].get<float>(), v["y"].get<float>(),
+               v.contains("z") && v["z"].is_number() ? v["z"].get<float>() : 0.0f};
     } else if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) {
         out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     } else {
@@ -93,16 +95,26 @@ void ReadField(const nlohmann::json& fields, const char* member, Engine::Vec3& o
     }
 }
 
-#define QM_CONFIGURE_BASIC()                                                                                       \
-    ReadField(fields, "DefaultValue", DefaultValue, name());                                                        \
-    ReadField(fields, "ResetToDefaultOnPlay", ResetToDefaultOnPlay, name());                                        \
+#define QM_CONFIGURE_BASIC()                                                                                           \
+    ReadField(fields, "DefaultValue", DefaultValue, name());                                                           \
+    ReadField(fields, "ResetToDefaultOnPlay", ResetToDefaultOnPlay, name());                                           \
     ReadField(fields, "Value", Value, name())
 
-void Int::Configure(const nlohmann::json& fields) { QM_CONFIGURE_BASIC(); }
-void Float::Configure(const nlohmann::json& fields) { QM_CONFIGURE_BASIC(); }
-void Bool::Configure(const nlohmann::json& fields) { QM_CONFIGURE_BASIC(); }
-void String::Configure(const nlohmann::json& fields) { QM_CONFIGURE_BASIC(); }
-void Vector2Shared::Configure(const nlohmann::json& fields) { QM_CONFIGURE_BASIC(); }
+void Int::Configure(const nlohmann::json& fields) {
+    QM_CONFIGURE_BASIC();
+}
+void Float::Configure(const nlohmann::json& fields) {
+    QM_CONFIGURE_BASIC();
+}
+void Bool::Configure(const nlohmann::json& fields) {
+    QM_CONFIGURE_BASIC();
+}
+void String::Configure(const nlohmann::json& fields) {
+    QM_CONFIGURE_BASIC();
+}
+void Vector2Shared::Configure(const nlohmann::json& fields) {
+    QM_CONFIGURE_BASIC();
+}
 
 #undef QM_CONFIGURE_BASIC
 
@@ -113,7 +125,9 @@ void BoolWithEvent::SetValue(bool value) {
     }
 }
 
-void BoolWithEvent::SetValue(const Bool& variable) { BoolWithEvent::SetValue(variable.Value); }
+void BoolWithEvent::SetValue(const Bool& variable) {
+    BoolWithEvent::SetValue(variable.Value);
+}
 
 void BoolWithEvent::AddListener(const Events::GameEventHandler& handler) {
     if (ValueChanged) {

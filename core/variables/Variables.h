@@ -11,8 +11,7 @@ namespace Keel::Variables {
 
 // Run-time variables: a value, a default and whether the value is reset to the default when the asset loads.
 // Nothing else happens on a change: no event, no storage.
-template <typename T>
-class BasicVariable : public Asset {
+template <typename T> class BasicVariable : public Asset {
 public:
     T Value{};
     T DefaultValue{};

@@ -55,11 +55,11 @@ struct DrawCommand {
     Vec2 center;
     Vec2 size;
     float rotation = 0.0f;
-    bool flipX = false;          // mirrored left to right before the rotation (a negative scale)
+    bool flipX = false; // mirrored left to right before the rotation (a negative scale)
     Color color;
-    SpriteId sprite = NoSprite;  // NoSprite draws a solid colour quad
-    bool nineSlice = false;      // stretch by the sprite's border insets
-    float cornerRadius = 0.0f;   // solid quads only: rounded corners in canvas units
+    SpriteId sprite = NoSprite; // NoSprite draws a solid colour quad
+    bool nineSlice = false;     // stretch by the sprite's border insets
+    float cornerRadius = 0.0f;  // solid quads only: rounded corners in canvas units
     // Solid quads only: an outline of this width (canvas units) just inside the edge, and a soft shadow behind
     // the quad blurred over `shadowSoftness` canvas units and moved by `shadowOffset`.
     float outlineWidth = 0.0f;
@@ -68,7 +68,7 @@ struct DrawCommand {
     Vec2 shadowOffset{0.0f, 0.0f};
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.25f};
     FillParams fill;
-    int mask = -1;               // index into DrawList::masks
+    int mask = -1; // index into DrawList::masks
     // Text: the runs [firstRun, firstRun + runCount) and sprites [firstSprite, firstSprite + spriteCount).
     int firstRun = 0;
     int runCount = 0;

@@ -24,7 +24,9 @@ std::unique_ptr<Object> ObjectPool::Make() {
     return made;
 }
 
-Object* ObjectPool::Get(Object* parent) { return Hand(parent, nullptr, 0.0f); }
+Object* ObjectPool::Get(Object* parent) {
+    return Hand(parent, nullptr, 0.0f);
+}
 
 Object* ObjectPool::Get(Object* parent, Vec3 worldPosition, float worldRotation) {
     return Hand(parent, &worldPosition, worldRotation);
@@ -59,9 +61,8 @@ Object* ObjectPool::Hand(Object* parent, const Vec3* worldPosition, float worldR
 }
 
 bool ObjectPool::Release(Object* object) {
-    auto it = std::find_if(out_.begin(), out_.end(), [object](const Handle<Object>& h) {
-        return object && h.Get() == object;
-    });
+    auto it = std::find_if(out_.begin(), out_.end(),
+                           [object](const Handle<Object>& h) { return object && h.Get() == object; });
     if (it == out_.end()) {
         Log::Error("[ERR][POOL] released an object that this pool did not hand out (or took back already)");
         return false;

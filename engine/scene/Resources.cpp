@@ -46,7 +46,9 @@ Resources::Resources() : root_(DefaultContentRoot()) {}
 
 Resources::Resources(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
 
-std::filesystem::path Resources::DefaultContentRoot() { return std::filesystem::path(QM_DEFAULT_CONTENT_DIR); }
+std::filesystem::path Resources::DefaultContentRoot() {
+    return std::filesystem::path(QM_DEFAULT_CONTENT_DIR);
+}
 
 bool Resources::IsValidName(std::string_view name) {
     if (name.empty()) {
@@ -197,9 +199,8 @@ int Resources::LoadArtCatalog(SpriteRegistry& sprites) {
         }
         if (b != e.end()) {
             bool ok = b->is_object() && ReadNumber(*b, "left", 0.0f, left) && ReadNumber(*b, "top", 0.0f, top) &&
-                      ReadNumber(*b, "right", 0.0f, right) && ReadNumber(*b, "bottom", 0.0f, bottom) &&
-                      left >= 0.0f && top >= 0.0f && right >= 0.0f && bottom >= 0.0f && left + right <= width &&
-                      top + bottom <= height;
+                      ReadNumber(*b, "right", 0.0f, right) && ReadNumber(*b, "bottom", 0.0f, bottom) && left >= 0.0f &&
+                      top >= 0.0f && right >= 0.0f && bottom >= 0.0f && left + right <= width && top + bottom <= height;
             if (!ok) {
                 skip("'" + name + "' has a bad border");
                 continue;

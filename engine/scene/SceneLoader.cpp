@@ -72,7 +72,9 @@ void SceneLoadOperation::Awaiter::await_suspend(Routine::Handle h) const noexcep
     wait.await_suspend(h);
 }
 
-void SceneLoader::Register(std::string name, std::vector<Step> steps) { scenes_[std::move(name)] = std::move(steps); }
+void SceneLoader::Register(std::string name, std::vector<Step> steps) {
+    scenes_[std::move(name)] = std::move(steps);
+}
 
 void SceneLoader::Register(std::string name, Step build) {
     std::vector<Step> steps;
@@ -80,11 +82,17 @@ void SceneLoader::Register(std::string name, Step build) {
     Register(std::move(name), std::move(steps));
 }
 
-bool SceneLoader::Has(std::string_view name) const { return scenes_.count(std::string(name)) > 0; }
+bool SceneLoader::Has(std::string_view name) const {
+    return scenes_.count(std::string(name)) > 0;
+}
 
-SceneLoadOperation SceneLoader::LoadSceneAdditive(const std::string& name) { return Load(name, false); }
+SceneLoadOperation SceneLoader::LoadSceneAdditive(const std::string& name) {
+    return Load(name, false);
+}
 
-SceneLoadOperation SceneLoader::LoadScene(const std::string& name) { return Load(name, true); }
+SceneLoadOperation SceneLoader::LoadScene(const std::string& name) {
+    return Load(name, true);
+}
 
 SceneLoadOperation SceneLoader::Load(const std::string& name, bool single) {
     auto state = std::make_shared<SceneLoadOperation::State>();
@@ -95,16 +103,20 @@ SceneLoadOperation SceneLoader::Load(const std::string& name, bool single) {
         return SceneLoadOperation(state);
     }
     state->building = std::make_unique<Object>(name);
-    RoutineHandle started = runtime_.Routines().Start(Build(&runtime_, state, it->second, single),
-                                                      runtime_.PersistentHost());
+    RoutineHandle started =
+        runtime_.Routines().Start(Build(&runtime_, state, it->second, single), runtime_.PersistentHost());
     if (!started.IsRunning() && !state->done) {
         Fail(*state, "its load could not start");
     }
     return SceneLoadOperation(state);
 }
 
-void SceneLoader::UnloadScene(const std::string& name) { runtime_.UnloadScene(name); }
+void SceneLoader::UnloadScene(const std::string& name) {
+    runtime_.UnloadScene(name);
+}
 
-void SceneLoader::DontDestroyOnLoad(Object* object) { runtime_.DontDestroyOnLoad(object); }
+void SceneLoader::DontDestroyOnLoad(Object* object) {
+    runtime_.DontDestroyOnLoad(object);
+}
 
 } // namespace Engine

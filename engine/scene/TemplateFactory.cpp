@@ -22,7 +22,9 @@ void TemplateFactory::Register(std::string name, ParentBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool TemplateFactory::Has(std::string_view name) const { return builders_.count(std::string(name)) > 0; }
+bool TemplateFactory::Has(std::string_view name) const {
+    return builders_.count(std::string(name)) > 0;
+}
 
 std::unique_ptr<Object> TemplateFactory::Build(std::string_view name, Object* parent) const {
     auto it = builders_.find(std::string(name));

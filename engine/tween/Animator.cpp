@@ -12,7 +12,9 @@ namespace Engine {
 
 Animator::Animator() = default;
 
-Animator::~Animator() { script_.Kill(); }
+Animator::~Animator() {
+    script_.Kill();
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     script_.Kill();
@@ -185,9 +187,13 @@ void Animator::OnDisable() {
     }
 }
 
-void Animator::OnDestroy() { script_.Kill(); }
+void Animator::OnDestroy() {
+    script_.Kill();
+}
 
-void Animator::Update(float /*deltaTime*/) { EvaluateTransitions(); }
+void Animator::Update(float /*deltaTime*/) {
+    EvaluateTransitions();
+}
 
 bool Animator::Holds(const AnimatorTransition& transition, bool& usesTrigger) const {
     for (const auto& c : transition.conditions) {
@@ -198,12 +204,24 @@ bool Animator::Holds(const AnimatorTransition& transition, bool& usesTrigger) co
         usesTrigger = usesTrigger || v->parameter->type == AnimatorParameterType::Trigger;
         bool ok = false;
         switch (c.mode) {
-        case AnimatorConditionMode::If: ok = v->value != 0; break;
-        case AnimatorConditionMode::IfNot: ok = v->value == 0; break;
-        case AnimatorConditionMode::Equals: ok = v->value == c.threshold; break;
-        case AnimatorConditionMode::NotEqual: ok = v->value != c.threshold; break;
-        case AnimatorConditionMode::Greater: ok = v->value > c.threshold; break;
-        case AnimatorConditionMode::Less: ok = v->value < c.threshold; break;
+        case AnimatorConditionMode::If:
+            ok = v->value != 0;
+            break;
+        case AnimatorConditionMode::IfNot:
+            ok = v->value == 0;
+            break;
+        case AnimatorConditionMode::Equals:
+            ok = v->value == c.threshold;
+            break;
+        case AnimatorConditionMode::NotEqual:
+            ok = v->value != c.threshold;
+            break;
+        case AnimatorConditionMode::Greater:
+            ok = v->value > c.threshold;
+            break;
+        case AnimatorConditionMode::Less:
+            ok = v->value < c.threshold;
+            break;
         }
         if (!ok) {
             return false;
@@ -333,17 +351,26 @@ TweenHandle Animator::StepTween(TweenSystem& system, const AnimationStep& step, 
     Remember(target);
     TweenHandle t;
     switch (step.kind) {
-    case AnimationStepKind::Scale: t = Tweens::Scale(system, target, step.value, step.duration); break;
-    case AnimationStepKind::Move: t = Tweens::LocalMove(system, target, step.value, step.duration); break;
-    case AnimationStepKind::AnchorMove: t = Tweens::AnchorPos(system, target, step.value.XY(), step.duration); break;
-    case AnimationStepKind::Rotate: t = Tweens::Rotate(system, target, step.value.x, step.duration); break;
+    case AnimationStepKind::Scale:
+        t = Tweens::Scale(system, target, step.value, step.duration);
+        break;
+    case AnimationStepKind::Move:
+        t = Tweens::LocalMove(system, target, step.value, step.duration);
+        break;
+    case AnimationStepKind::AnchorMove:
+        t = Tweens::AnchorPos(system, target, step.value.XY(), step.duration);
+        break;
+    case AnimationStepKind::Rotate:
+        t = Tweens::Rotate(system, target, step.value.x, step.duration);
+        break;
     case AnimationStepKind::PunchScale:
         t = Tweens::PunchScale(system, target, step.value, step.duration, step.vibrato, step.elasticity);
         break;
     case AnimationStepKind::PunchRotation:
         t = Tweens::PunchRotation(system, target, step.value.x, step.duration, step.vibrato, step.elasticity);
         break;
-    default: return wait();
+    default:
+        return wait();
     }
     t.SetRelative(step.relative);
     return step.curve ? t.SetEase(step.curve) : t.SetEase(step.ease);
@@ -375,14 +402,17 @@ void Animator::Enter(const AnimationState* state) {
     script_ = sequence.SetLoops(state->loops, state->loopType).OnComplete([this] { ScriptEnded(); });
 }
 
-void Animator::ScriptEnded() { scriptEnded_ = true; }
+void Animator::ScriptEnded() {
+    scriptEnded_ = true;
+}
 
 void Animator::RaiseEvent(const std::string& event) {
     // A listener may add or remove listeners: run a copy, skipping those removed meanwhile.
     auto snapshot = listeners_;
     ++raising_;
     for (auto& [id, listener] : snapshot) {
-        bool live = std::any_of(listeners_.begin(), listeners_.end(), [id = id](const auto& l) { return l.first == id; });
+        bool live =
+            std::any_of(listeners_.begin(), listeners_.end(), [id = id](const auto& l) { return l.first == id; });
         if (id != 0 && live && listener) {
             listener(event);
         }

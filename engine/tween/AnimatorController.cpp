@@ -67,8 +67,7 @@ public:
         return it->get<bool>();
     }
 
-    std::optional<std::string> String(const json& j, const char* key, const std::string& where,
-                                      bool required) const {
+    std::optional<std::string> String(const json& j, const char* key, const std::string& where, bool required) const {
         auto it = j.find(key);
         if (it == j.end()) {
             if (required) {
@@ -177,11 +176,16 @@ public:
             AnimationStepKind kind;
         };
         static constexpr Kind Kinds[] = {
-            {"scale", AnimationStepKind::Scale},           {"move", AnimationStepKind::Move},
-            {"anchorMove", AnimationStepKind::AnchorMove}, {"rotate", AnimationStepKind::Rotate},
-            {"fade", AnimationStepKind::Fade},             {"punchScale", AnimationStepKind::PunchScale},
-            {"punchRotation", AnimationStepKind::PunchRotation}, {"wait", AnimationStepKind::Wait},
-            {"event", AnimationStepKind::Event},           {"active", AnimationStepKind::SetActive},
+            {"scale", AnimationStepKind::Scale},
+            {"move", AnimationStepKind::Move},
+            {"anchorMove", AnimationStepKind::AnchorMove},
+            {"rotate", AnimationStepKind::Rotate},
+            {"fade", AnimationStepKind::Fade},
+            {"punchScale", AnimationStepKind::PunchScale},
+            {"punchRotation", AnimationStepKind::PunchRotation},
+            {"wait", AnimationStepKind::Wait},
+            {"event", AnimationStepKind::Event},
+            {"active", AnimationStepKind::SetActive},
         };
         bool known = false;
         for (const Kind& k : Kinds) {

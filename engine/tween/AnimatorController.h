@@ -22,7 +22,18 @@ struct AnimatorParameter {
     int defaultValue = 0; // bools: 0 or 1
 };
 
-enum class AnimationStepKind { Scale, Move, AnchorMove, Rotate, Fade, PunchScale, PunchRotation, Wait, Event, SetActive };
+enum class AnimationStepKind {
+    Scale,
+    Move,
+    AnchorMove,
+    Rotate,
+    Fade,
+    PunchScale,
+    PunchRotation,
+    Wait,
+    Event,
+    SetActive
+};
 
 // One step of a state's script. Steps run one after another; a step `withPrevious` starts together with the
 // step before it. Targets are paths below the animator's object (empty: the object itself); a fade target may
@@ -30,7 +41,7 @@ enum class AnimationStepKind { Scale, Move, AnchorMove, Rotate, Fade, PunchScale
 struct AnimationStep {
     AnimationStepKind kind = AnimationStepKind::Wait;
     std::string target;
-    Vec3 value{};          // end value; x alone for rotate and fade; punch strength; SetActive: x != 0
+    Vec3 value{}; // end value; x alone for rotate and fade; punch strength; SetActive: x != 0
     float duration = 0.0f;
     Ease ease = DefaultEase;
     std::shared_ptr<const AnimationCurve> curve; // replaces the ease when set
@@ -38,7 +49,7 @@ struct AnimationStep {
     bool withPrevious = false;
     int vibrato = 10;
     float elasticity = 1.0f;
-    std::string event;     // Event: the name raised to the animator's listeners
+    std::string event; // Event: the name raised to the animator's listeners
 };
 
 // A named state: its script, looped `loops` times (-1 endless), then, when `next` names a state, that state.

@@ -40,7 +40,7 @@ private:
     Vec3 start_;
     std::vector<BezierSegment> segments_;
     std::vector<float> cumulative_; // length from the start to each sample; size segments * resolution + 1
-    int samples_ = 10; // chords per segment in the table
+    int samples_ = 10;              // chords per segment in the table
 };
 
 } // namespace Engine

@@ -43,7 +43,9 @@ TweenNode* TweenHandle::Node() const {
     return system ? system->Resolve(index_, generation_) : nullptr;
 }
 
-bool TweenHandle::IsActive() const { return Node() != nullptr; }
+bool TweenHandle::IsActive() const {
+    return Node() != nullptr;
+}
 
 bool TweenHandle::IsPlaying() const {
     const TweenNode* n = Node();

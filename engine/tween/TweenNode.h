@@ -42,13 +42,12 @@ enum class TweenMotion : uint8_t { Lerp, Punch, Jump, Path };
 
 // Storage of one pooled tween or sequence; owned by the `TweenSystem`, reached through a `TweenHandle`.
 struct TweenNode {
-    template <typename T>
-    struct Accessor {
+    template <typename T> struct Accessor {
         std::function<T()> get;
         std::function<void(T)> set;
     };
-    using Custom = std::variant<std::monostate, Accessor<float>, Accessor<int>, Accessor<Vec2>, Accessor<Vec3>,
-                                Accessor<Color>>;
+    using Custom =
+        std::variant<std::monostate, Accessor<float>, Accessor<int>, Accessor<Vec2>, Accessor<Vec3>, Accessor<Color>>;
 
     // Fields read on every step come first, so that a step touches few cache lines.
     // Slot state.

@@ -77,7 +77,9 @@ float Hop(float t, int count) {
     return 4.0f * f * (1.0f - f);
 }
 
-double Span(const TweenNode& n) { return n.delay + static_cast<double>(n.duration) * std::max(n.loops, 1); }
+double Span(const TweenNode& n) {
+    return n.delay + static_cast<double>(n.duration) * std::max(n.loops, 1);
+}
 
 } // namespace
 
@@ -258,7 +260,8 @@ void TweenSystem::OnObjectDestroyed(const Object* object) {
 }
 
 int TweenSystem::KillAll(const Object* target, bool complete) {
-    return KillWhere(complete, [target](const TweenNode& n) { return n.hasTarget && n.target.RawUnchecked() == target; });
+    return KillWhere(complete,
+                     [target](const TweenNode& n) { return n.hasTarget && n.target.RawUnchecked() == target; });
 }
 
 int TweenSystem::KillAll(bool complete) {
@@ -299,8 +302,8 @@ bool TweenSystem::IsTweening(const Object* target) const {
 }
 
 size_t TweenSystem::ActiveCount() const {
-    return static_cast<size_t>(
-        std::count_if(active_.begin(), active_.end(), [this](uint32_t i) { return !nodes_[i].killed && nodes_[i].parent < 0; }));
+    return static_cast<size_t>(std::count_if(active_.begin(), active_.end(),
+                                             [this](uint32_t i) { return !nodes_[i].killed && nodes_[i].parent < 0; }));
 }
 
 bool TweenSystem::TargetAlive(const TweenNode& n) const {

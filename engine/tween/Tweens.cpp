@@ -51,21 +51,29 @@ TweenHandle MakeJump(TweenSystem& system, Object* target, TweenChannel channel, 
     return handle;
 }
 
-template <typename T>
-TweenChannel ChannelOf();
-template <>
-TweenChannel ChannelOf<float>() { return TweenChannel::CustomFloat; }
-template <>
-TweenChannel ChannelOf<int>() { return TweenChannel::CustomInt; }
-template <>
-TweenChannel ChannelOf<Vec2>() { return TweenChannel::CustomVec2; }
-template <>
-TweenChannel ChannelOf<Vec3>() { return TweenChannel::CustomVec3; }
-template <>
-TweenChannel ChannelOf<Color>() { return TweenChannel::CustomColor; }
+template <typename T> TweenChannel ChannelOf();
+template <> TweenChannel ChannelOf<float>() {
+    return TweenChannel::CustomFloat;
+}
+template <> TweenChannel ChannelOf<int>() {
+    return TweenChannel::CustomInt;
+}
+template <> TweenChannel ChannelOf<Vec2>() {
+    return TweenChannel::CustomVec2;
+}
+template <> TweenChannel ChannelOf<Vec3>() {
+    return TweenChannel::CustomVec3;
+}
+template <> TweenChannel ChannelOf<Color>() {
+    return TweenChannel::CustomColor;
+}
 
-void SetGiven(TweenNode& n, float v) { n.given[0] = v; }
-void SetGiven(TweenNode& n, int v) { n.endInt = v; }
+void SetGiven(TweenNode& n, float v) {
+    n.given[0] = v;
+}
+void SetGiven(TweenNode& n, int v) {
+    n.endInt = v;
+}
 void SetGiven(TweenNode& n, Vec2 v) {
     n.given[0] = v.x;
     n.given[1] = v.y;
@@ -169,8 +177,8 @@ TweenHandle Path(TweenSystem& s, Object* t, std::vector<BezierSegment> segments,
     return handle;
 }
 
-TweenHandle CubicBezier(TweenSystem& s, Object* t, Vec3 control1, Vec3 control2, Vec3 end, float d,
-                        PathSpace space, int resolution) {
+TweenHandle CubicBezier(TweenSystem& s, Object* t, Vec3 control1, Vec3 control2, Vec3 end, float d, PathSpace space,
+                        int resolution) {
     return Path(s, t, {BezierSegment{control1, control2, end}}, d, space, resolution);
 }
 
@@ -224,6 +232,8 @@ TweenHandle DelayedCall(TweenSystem& s, float delay, std::function<void()> callb
     return handle;
 }
 
-TweenHandle Sequence(TweenSystem& s) { return s.CreateSequence(); }
+TweenHandle Sequence(TweenSystem& s) {
+    return s.CreateSequence();
+}
 
 } // namespace Engine::Tweens

@@ -64,8 +64,8 @@ TweenHandle AnchorJump(TweenSystem& system, Object* target, Vec2 to, float power
 // are absolute unless SetRelative, which makes them offsets from the start.
 TweenHandle Path(TweenSystem& system, Object* target, std::vector<BezierSegment> segments, float duration,
                  PathSpace space = PathSpace::World, int resolution = 10);
-TweenHandle CubicBezier(TweenSystem& system, Object* target, Vec3 control1, Vec3 control2, Vec3 end,
-                        float duration, PathSpace space = PathSpace::World, int resolution = 10);
+TweenHandle CubicBezier(TweenSystem& system, Object* target, Vec3 control1, Vec3 control2, Vec3 end, float duration,
+                        PathSpace space = PathSpace::World, int resolution = 10);
 
 // Alpha through `IFadeTarget`: the first component of the object that implements it, or the given component.
 TweenHandle Fade(TweenSystem& system, Object* target, float alpha, float duration);

@@ -1,41 +1,40 @@
 #include "gameplay/board/BoardAssets.h"
 
+#include "contracts/CoinSpawn.h"
+#include "contracts/JigsawTileAnimation.h"
+#include "contracts/LiveOpsSystem.h"
+#include "contracts/PiggyBankData.h"
 #include "gameplay/board/BoardScreenArea.h"
 #include "gameplay/board/MergeParticleBurst.h"
 #include "gameplay/board/TileFallAnimation.h"
 #include "gameplay/board/TileLevel.h"
 #include "gameplay/board/TileLevelMultiResSupport.h"
 #include "gameplay/board/TileShuffleAnimation.h"
-#include "gameplay/layouts/LayoutTileGeneration.h"
+#include "gameplay/design/WorldMapData.h"
+#include "gameplay/hint/AutoHintSystem.h"
 #include "gameplay/hud/AffirmationBannerData.h"
-#include "gameplay/standins/AutoHintSystem.h"
-#include "gameplay/standins/CoinSpawn.h"
-#include "gameplay/standins/JigsawTileAnimation.h"
-#include "gameplay/standins/LiveOpsSystem.h"
-#include "gameplay/standins/PiggyBankData.h"
-#include "app/sound/SoundBanks.h"
-#include "gameplay/standins/TilePackProgressData.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/layouts/LayoutTileGeneration.h"
 #include "gameplay/tiles/TileCollectionHub.h"
 #include "gameplay/tiles/TileConstants.h"
 #include "gameplay/tiles/TileList.h"
+#include "gameplay/tiles/TilePackProgressData.h"
 #include "gameplay/tiles/TouchInput2D.h"
 #include "gameplay/tray/BasicTileTrayView.h"
 #include "gameplay/tray/TileCollectData.h"
 #include "gameplay/tray/TileTray.h"
+#include "shell/sound/SoundBanks.h"
 
-#include "app/sound/AudioPlayer.h"
-#include "app/floaters/GenericFloaterSpawnData.h"
 #include "core/AssetDatabase.h"
 #include "engine/Runtime.h"
 #include "engine/scene/TemplateFactory.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
+#include "shell/sound/AudioPlayer.h"
 
 namespace QM::GamePlay {
 namespace {
 
 // The asset of that name when the composition root already made one, else a new one made here.
-template <typename T>
-T& Get(Keel::AssetDatabase& database, const std::string& name) {
+template <typename T> T& Get(Keel::AssetDatabase& database, const std::string& name) {
     if (T* existing = database.Find<T>(name)) {
         return *existing;
     }
@@ -46,11 +45,8 @@ T& Get(Keel::AssetDatabase& database, const std::string& name) {
 
 BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engine::TemplateFactory& templates,
                          Engine::InputSystem* input)
-    : Runtime(runtime),
-      Templates(templates),
-      TileConstants(Get<Tiles::TileConstants>(db, "TileConstants")),
-      BoardTiles(Get<Tiles::TileList>(db, "BoardTiles")),
-      TrayTiles(Get<Tiles::TileList>(db, "TrayTiles")),
+    : Runtime(runtime), Templates(templates), TileConstants(Get<Tiles::TileConstants>(db, "TileConstants")),
+      BoardTiles(Get<Tiles::TileList>(db, "BoardTiles")), TrayTiles(Get<Tiles::TileList>(db, "TrayTiles")),
       TrayLimit(Get<Keel::Variables::Int>(db, "TrayLimit")),
       LayoutScale(Get<Keel::Variables::Float>(db, "LayoutScale")),
       GameLevel(Get<Keel::Variables::Int>(db, "GameLevel")),
@@ -76,14 +72,12 @@ BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
       AutoHintSystem(Get<GamePlay::AutoHintSystem>(db, "AutoHintSystem")),
       WorldMapData(Get<Meta::WorldMapData>(db, "WorldMapData")),
       TilePackProgressData(Get<Meta::TilePackProgressData>(db, "TilePackProgressData")),
-      TileCollectionHub(Get<Tiles::TileCollectionHub>(db, "TileCollectionHub")),
-      Tray(Get<TileTray>(db, "TileTray")),
+      TileCollectionHub(Get<Tiles::TileCollectionHub>(db, "TileCollectionHub")), Tray(Get<TileTray>(db, "TileTray")),
       LayoutTileGeneration(Get<Layouts::LayoutTileGeneration>(db, "LayoutTileGeneration")),
       FallAnimation(Get<TileFallAnimation>(db, "TileFallAnimation")),
       ShuffleAnimation(Get<TileShuffleAnimation>(db, "TileShuffleAnimation")),
       ScreenArea(Get<BoardScreenArea>(db, "BoardScreenArea")),
-      JigsawSpawnData(std::make_unique<Meta::JigsawSpawnData>()),
-      Input(input) {
+      JigsawSpawnData(std::make_unique<Meta::JigsawSpawnData>()), Input(input) {
     Engine::SpriteRegistry& sprites = runtime.Sprites();
 
     // The banks play through the shared one-shot player; a run without one gets a player template here.
@@ -94,9 +88,9 @@ BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
         player->SettingsSoundEnabled = &SettingsSoundEnabled;
         player->TemplateRuntime = &runtime;
     }
-    for (Sounds::SoundSystem* bank : {static_cast<Sounds::SoundSystem*>(&TileSounds),
-                                      static_cast<Sounds::SoundSystem*>(&TileLayerSounds),
-                                      static_cast<Sounds::SoundSystem*>(&ShufflePowerUpSound)}) {
+    for (Sounds::SoundSystem* bank :
+         {static_cast<Sounds::SoundSystem*>(&TileSounds), static_cast<Sounds::SoundSystem*>(&TileLayerSounds),
+          static_cast<Sounds::SoundSystem*>(&ShufflePowerUpSound)}) {
         if (!bank->audioPlayer) {
             bank->audioPlayer = player;
         }

@@ -47,7 +47,9 @@ ParticlePooler* ParticlePooler::CreateTile(const Tiles::TileRef& ref, Engine::Ve
     return CreateTile(*ref.Templates, ref.Particle, position, rotation);
 }
 
-void ParticlePooler::Init() { StartRoutine(HideParticle()); }
+void ParticlePooler::Init() {
+    StartRoutine(HideParticle());
+}
 
 Engine::Routine ParticlePooler::HideParticle() {
     co_await Engine::WaitSeconds(_duration);
@@ -59,8 +61,12 @@ void ParticlePooler::Hide() {
     pool().push_back(HandleAs<ParticlePooler>());
 }
 
-size_t ParticlePooler::PoolSize() { return pool().size(); }
+size_t ParticlePooler::PoolSize() {
+    return pool().size();
+}
 
-void ParticlePooler::ClearPool() { pool().clear(); }
+void ParticlePooler::ClearPool() {
+    pool().clear();
+}
 
 } // namespace QM::GamePlay

@@ -1,9 +1,9 @@
 #include "gameplay/board/TileFallAnimation.h"
 
-#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileList.h"
 #include "gameplay/tiles/statemachine/TileState.h"
+#include "shell/sound/SoundBanks.h"
 
 #include "core/time/RoutineHandler.h"
 #include "engine/Random.h"

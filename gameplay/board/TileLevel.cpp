@@ -1,14 +1,14 @@
 #include "gameplay/board/TileLevel.h"
 
+#include "contracts/JigsawTileAnimation.h"
+#include "core/helpers/ListExtensions.h"
 #include "gameplay/board/TileLevelMultiResSupport.h"
 #include "gameplay/layouts/TileLayer.h"
-#include "gameplay/standins/JigsawTileAnimation.h"
-#include "core/helpers/ListExtensions.h"
-#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileCollectionHub.h"
 #include "gameplay/tiles/TileConstants.h"
 #include "gameplay/tiles/TileList.h"
+#include "shell/sound/SoundBanks.h"
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -47,11 +47,17 @@ void TileLevel::Init(std::vector<Layouts::TileLayer*> tileLayers, const Meta::Al
     _tileVariance = tileVariance;
 }
 
-void TileLevel::Init(std::vector<Layouts::TileLayer*> tileLayers) { _tileLayers = std::move(tileLayers); }
+void TileLevel::Init(std::vector<Layouts::TileLayer*> tileLayers) {
+    _tileLayers = std::move(tileLayers);
+}
 
-std::vector<Tile*> TileLevel::BoardList() const { return BoardTiles ? BoardTiles->list : std::vector<Tile*>{}; }
+std::vector<Tile*> TileLevel::BoardList() const {
+    return BoardTiles ? BoardTiles->list : std::vector<Tile*>{};
+}
 
-bool TileLevel::IsCovered(const Tile* tile) const { return tile->HasOverLappingTiles(); }
+bool TileLevel::IsCovered(const Tile* tile) const {
+    return tile->HasOverLappingTiles();
+}
 
 void TileLevel::SetUpTiles() {
     SetTileImagesWithDifficulty();
@@ -75,8 +81,8 @@ int32_t TileLevel::GetOneSetCount() const {
 
 std::vector<TileType*> TileLevel::BuildImageList() {
     const int32_t n = BoardTiles ? static_cast<int32_t>(BoardTiles->Count()) : 0;
-    _shortListedType = TileCollectionsHub ? TileCollectionsHub->GetTilesForVariance(_tileVariance)
-                                          : std::vector<TileType*>{};
+    _shortListedType =
+        TileCollectionsHub ? TileCollectionsHub->GetTilesForVariance(_tileVariance) : std::vector<TileType*>{};
     const int32_t shortSize = static_cast<int32_t>(_shortListedType.size());
     std::vector<TileType*> list;
     list.reserve(static_cast<size_t>(n));
@@ -222,7 +228,8 @@ void TileLevel::AssignShuffledTiles(const std::vector<TileType*>& list) {
         auto takeSet = [&](TileType* t) {
             ImageCount& c = countOf(t);
             if (c.count == 3) {
-                counts.erase(std::find_if(counts.begin(), counts.end(), [t](const ImageCount& e) { return e.type == t; }));
+                counts.erase(
+                    std::find_if(counts.begin(), counts.end(), [t](const ImageCount& e) { return e.type == t; }));
                 order.erase(std::find_if(order.begin(), order.end(), [t](const ImageCount& e) { return e.type == t; }));
                 return true;
             }
@@ -240,7 +247,8 @@ void TileLevel::AssignShuffledTiles(const std::vector<TileType*>& list) {
         std::sort(depths.begin(), depths.end());
         std::vector<std::vector<Tile*>> groups(depths.size());
         for (Tile* t : tiles) {
-            size_t g = static_cast<size_t>(std::find(depths.begin(), depths.end(), t->OverLappingLayers) - depths.begin());
+            size_t g =
+                static_cast<size_t>(std::find(depths.begin(), depths.end(), t->OverLappingLayers) - depths.begin());
             groups[g].push_back(t);
         }
         for (auto& g : groups) {
@@ -436,9 +444,9 @@ void TileLevel::Show() {
 
 void TileLevel::Hide() {
     _slideTween.Kill();
-    _slideTween = Engine::Tweens::MoveX(Engine::TweenSystem::Of(*GetRuntime()), GetObject(),
-                                        -ConstantsOr(TileConstants).OffScreenOffsetX,
-                                        ConstantsOr(TileConstants).LayerInDuration);
+    _slideTween =
+        Engine::Tweens::MoveX(Engine::TweenSystem::Of(*GetRuntime()), GetObject(),
+                              -ConstantsOr(TileConstants).OffScreenOffsetX, ConstantsOr(TileConstants).LayerInDuration);
 }
 
 } // namespace QM::GamePlay

@@ -1,10 +1,10 @@
 // The special-tile and joined-pair set-up steps of the board.
 #include "gameplay/board/TileLevel.h"
 
-#include "gameplay/standins/JigsawTileAnimation.h"
+#include "contracts/JigsawTileAnimation.h"
+#include "contracts/LiveOpsSystem.h"
+#include "contracts/PiggyBankData.h"
 #include "core/helpers/ListExtensions.h"
-#include "gameplay/standins/LiveOpsSystem.h"
-#include "gameplay/standins/PiggyBankData.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileCollectionHub.h"
 #include "gameplay/tiles/TileConnectedAnimation.h"
@@ -98,7 +98,8 @@ void TileLevel::SetHiddenTilesForNormalGame() {
             ++count;
         }
     }
-    const int32_t hidden = static_cast<int32_t>(_algoDifficultyData.InvertedTileProbability * static_cast<float>(count));
+    const int32_t hidden =
+        static_cast<int32_t>(_algoDifficultyData.InvertedTileProbability * static_cast<float>(count));
     if (hidden > 0) {
         SetUpSpecialTiles(TileMacroState::Hidden, hidden);
     }
@@ -173,8 +174,8 @@ void TileLevel::SetConnectedTilesForNormalGame() {
     if (!BoardTiles || !_algoDifficultyData.CanSpawnJointTiles()) {
         return;
     }
-    const int32_t pairs = static_cast<int32_t>(_algoDifficultyData.JointTileProbability *
-                                               static_cast<float>(BoardTiles->Count()) * 0.5f);
+    const int32_t pairs =
+        static_cast<int32_t>(_algoDifficultyData.JointTileProbability * static_cast<float>(BoardTiles->Count()) * 0.5f);
     if (pairs > 0) {
         SpawnConnectedTiles(pairs);
     }
@@ -195,7 +196,8 @@ void TileLevel::SpawnConnectedTiles(int32_t count) {
             }
         }
         if (candidates.size() >= 3) {
-            Tile* centre = candidates[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size()) - 1))];
+            Tile* centre =
+                candidates[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size()) - 1))];
             count = TrySpawnConnectedTile(count, centre, candidates);
         }
     }

@@ -1,7 +1,7 @@
 #include "gameplay/board/TileShuffleAnimation.h"
 
-#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
+#include "shell/sound/SoundBanks.h"
 
 #include "core/variables/Variables.h"
 #include "engine/Runtime.h"

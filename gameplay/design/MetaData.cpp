@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/scene/Resources.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -85,13 +85,19 @@ double Utilities::ToDouble(std::string_view cell) {
     return value;
 }
 
-float Utilities::ToFloat(std::string_view cell) { return static_cast<float>(ToDouble(cell)); }
+float Utilities::ToFloat(std::string_view cell) {
+    return static_cast<float>(ToDouble(cell));
+}
 
 DailyChallengeGameType Utilities::ParseDailyChallenge(std::string_view cell) {
-    if (cell == "Stack") return DailyChallengeGameType::Stack;
-    if (cell == "FlipTiles") return DailyChallengeGameType::FlipTiles;
-    if (cell == "AutoShuffle") return DailyChallengeGameType::AutoShuffle;
-    if (cell == "CollectTiles") return DailyChallengeGameType::CollectTiles;
+    if (cell == "Stack")
+        return DailyChallengeGameType::Stack;
+    if (cell == "FlipTiles")
+        return DailyChallengeGameType::FlipTiles;
+    if (cell == "AutoShuffle")
+        return DailyChallengeGameType::AutoShuffle;
+    if (cell == "CollectTiles")
+        return DailyChallengeGameType::CollectTiles;
     return DailyChallengeGameType::Invalid;
 }
 
@@ -116,19 +122,26 @@ MissionType Utilities::GetMissionType(std::string_view cell) {
 }
 
 PowerUpType Utilities::GetPowerupType(std::string_view cell) {
-    if (cell == "Magnet") return PowerUpType::Magnet;
-    if (cell == "Shuffle") return PowerUpType::Shuffle;
+    if (cell == "Magnet")
+        return PowerUpType::Magnet;
+    if (cell == "Shuffle")
+        return PowerUpType::Shuffle;
     return PowerUpType::Undo;
 }
 
 Monetization::IAPRewardType* MetaData::TryParseRewardType(std::string_view cell) const {
-    if (cell == "Coin") return CoinsReward;
-    if (cell == "Magnet") return MagnetReward;
-    if (cell == "Shuffle") return ShuffleReward;
+    if (cell == "Coin")
+        return CoinsReward;
+    if (cell == "Magnet")
+        return MagnetReward;
+    if (cell == "Shuffle")
+        return ShuffleReward;
     return UndoReward;
 }
 
-void MetaData::Register(const char* key, RowParser parser) { _metaDataParseActions.emplace_back(key, std::move(parser)); }
+void MetaData::Register(const char* key, RowParser parser) {
+    _metaDataParseActions.emplace_back(key, std::move(parser));
+}
 
 void MetaData::LoadRewardStep(TileCollectionRewards* ladder, const Row& row) {
     TileCollectionReward step(Utilities::ToInt(Cell(row, 0)), TryParseRewardType(Cell(row, 1)),
@@ -143,8 +156,10 @@ void MetaData::Init() {
     if (WorldMapData) {
         WorldMapData->Init();
     }
-    if (EventBigReward) EventBigReward->rewardsList.clear();
-    if (EventSmallReward) EventSmallReward->rewardsList.clear();
+    if (EventBigReward)
+        EventBigReward->rewardsList.clear();
+    if (EventSmallReward)
+        EventSmallReward->rewardsList.clear();
 
     _metaDataParseActions.clear();
     auto algoRow = [](const Row& r) {
@@ -152,7 +167,7 @@ void MetaData::Init() {
         d.Difficulty = Utilities::ToInt(Cell(r, 0));
         d.SetVarietyMin = Utilities::ToInt(Cell(r, 1));
         d.SetVarietyMax = Utilities::ToInt(Cell(r, 2));
-        float* floats[] = {&d.SetCountOneProbability,   &d.SetDepthProbability,     &d.SetEasyDepthProbability,
+        float* floats[] = {&d.SetCountOneProbability,    &d.SetDepthProbability,     &d.SetEasyDepthProbability,
                            &d.SetMediumDepthProbability, &d.SetHardDepthProbability, &d.SetDeepHideProbability,
                            &d.JointTileProbability,      &d.InvertedTileProbability, &d.AlgoDifficulty};
         for (size_t i = 0; i < 9; ++i) {
@@ -171,16 +186,19 @@ void MetaData::Init() {
         d.LevelDifficulty = Utilities::ToFloat(Cell(r, 6));
         d.LocalLevel = Utilities::ToInt(Cell(r, 7));
         d.LayoutId = std::string(Cell(r, 8));
-        if (LevelDifficultyDataList) LevelDifficultyDataList->list.push_back(d);
+        if (LevelDifficultyDataList)
+            LevelDifficultyDataList->list.push_back(d);
     });
     Register("[ALGO_DIFFICULTY]", [this, algoRow](const Row& r) {
         AlgoDifficultyData d = algoRow(r);
-        if (AlgoDifficulty) AlgoDifficulty->Add(d.Difficulty, d);
+        if (AlgoDifficulty)
+            AlgoDifficulty->Add(d.Difficulty, d);
     });
     Register("[TILE_UNLOCK]", [this](const Row& r) {
         int key = Utilities::ToInt(Cell(r, 0));
         int value = Utilities::ToInt(Cell(r, 1));
-        if (TileUnlockData) TileUnlockData->Add(key, value);
+        if (TileUnlockData)
+            TileUnlockData->Add(key, value);
     });
     Register("[COIN_TILES]", [this](const Row& r) {
         int level = Utilities::ToInt(Cell(r, 0));
@@ -194,7 +212,8 @@ void MetaData::Init() {
             size_t start = 0;
             while (start <= cell.size()) {
                 size_t semi = cell.find(';', start);
-                std::string_view entry = cell.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start);
+                std::string_view entry =
+                    cell.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start);
                 size_t colon = entry.find(':');
                 if (colon == std::string_view::npos) {
                     throw std::invalid_argument("odds entry \"" + std::string(entry) + "\" is not count:percent");
@@ -203,11 +222,13 @@ void MetaData::Init() {
                 int percent = Utilities::ToInt(entry.substr(colon + 1));
                 running += static_cast<float>(percent) / 100.0f;
                 odds.push_back({count, running});
-                if (semi == std::string_view::npos) break;
+                if (semi == std::string_view::npos)
+                    break;
                 start = semi + 1;
             }
         }
-        if (CollectibleTileProbabilities) CollectibleTileProbabilities->Add(level, odds);
+        if (CollectibleTileProbabilities)
+            CollectibleTileProbabilities->Add(level, odds);
     });
     Register("[DAILY_MISSIONS]", [this](const Row& r) {
         DailyMissionDayData day;
@@ -231,7 +252,8 @@ void MetaData::Init() {
             day.MissionDataList.push_back(mission);
         }
         for (const auto& mission : day.MissionDataList) {
-            if (AllMissionsList) AllMissionsList->list.push_back(mission);
+            if (AllMissionsList)
+                AllMissionsList->list.push_back(mission);
         }
         DailyMissionList.push_back(std::move(day));
     });
@@ -241,7 +263,8 @@ void MetaData::Init() {
         d.UnlockInfo.Progress = Utilities::ToFloat(Cell(r, 1));
         d.IsRewarded = Utilities::ToInt(Cell(r, 2)) == 1;
         d.CoinValue = Utilities::ToInt(Cell(r, 3));
-        if (TileUnlockDataList) TileUnlockDataList->list.push_back(d);
+        if (TileUnlockDataList)
+            TileUnlockDataList->list.push_back(d);
     });
     Register("[DAILY_CHALLENGE_CALENDAR]", [this](const Row& r) {
         DailyChallengeData d;
@@ -260,13 +283,16 @@ void MetaData::Init() {
         d.Difficulty = Utilities::ToInt(Cell(r, 13));
         d.OverrideTileVariance = Utilities::ToBool(Cell(r, 14));
         d.TileVarianceOverride = Utilities::ToInt(Cell(r, 15));
-        if (DailyChallengeCalendar) DailyChallengeCalendar->Add(d);
+        if (DailyChallengeCalendar)
+            DailyChallengeCalendar->Add(d);
     });
     Register("[DAILY_CHALLENGE_ALGO_DIFFICULTY]", [this, algoRow](const Row& r) {
         AlgoDifficultyData d = algoRow(r);
-        if (DailyChallengeAlgoDifficulty) DailyChallengeAlgoDifficulty->Add(d.Difficulty, d);
+        if (DailyChallengeAlgoDifficulty)
+            DailyChallengeAlgoDifficulty->Add(d.Difficulty, d);
     });
-    for (const char* dropped : {"[JOINT_TILES]", "[HIDDEN_TILES]", "[DAILY_MISSIONS_TEXT]", "[DAILY_MISSIONS_REWARD]"}) {
+    for (const char* dropped :
+         {"[JOINT_TILES]", "[HIDDEN_TILES]", "[DAILY_MISSIONS_TEXT]", "[DAILY_MISSIONS_REWARD]"}) {
         Register(dropped, [](const Row&) {});
     }
     Register("[EVENT_BIG_REWARD]", [this](const Row& r) { LoadRewardStep(EventBigReward, r); });
@@ -277,26 +303,37 @@ void MetaData::Init() {
         zone.ZoneName = std::string(Cell(r, 1));
         zone.StartLevel = Utilities::ToInt(Cell(r, 2));
         zone.EndLevel = Utilities::ToInt(Cell(r, 3));
-        if (WorldMapData) WorldMapData->AddZone(zone);
+        if (WorldMapData)
+            WorldMapData->AddZone(zone);
     });
     Register("[LEVEL_CASCADE_DATA]", [this](const Row& r) {
         LevelCascadeData d(Utilities::ToInt(Cell(r, 0)), std::string(Cell(r, 1)), Utilities::ToInt(Cell(r, 2)),
                            std::string(Cell(r, 4)), Utilities::ToInt(Cell(r, 5)));
-        if (LevelCascadeDataList) LevelCascadeDataList->Add(d.LevelNumber, d);
+        if (LevelCascadeDataList)
+            LevelCascadeDataList->Add(d.LevelNumber, d);
     });
 
     if (MetaFileNameToLoad && DefaultMetaFileName && MetaFileNameToLoad->GetValue().empty()) {
         MetaFileNameToLoad->SetValue(DefaultMetaFileName->GetValue());
     }
-    if (TileUnlockData) TileUnlockData->Clear();
-    if (LevelDifficultyDataList) LevelDifficultyDataList->Clear();
-    if (AlgoDifficulty) AlgoDifficulty->Clear();
-    if (DailyChallengeAlgoDifficulty) DailyChallengeAlgoDifficulty->Clear();
-    if (DailyChallengeCalendar) DailyChallengeCalendar->Clear();
-    if (TileUnlockDataList) TileUnlockDataList->Clear();
-    if (AllMissionsList) AllMissionsList->Clear();
-    if (CollectibleTileProbabilities) CollectibleTileProbabilities->Clear();
-    if (LevelCascadeDataList) LevelCascadeDataList->Clear();
+    if (TileUnlockData)
+        TileUnlockData->Clear();
+    if (LevelDifficultyDataList)
+        LevelDifficultyDataList->Clear();
+    if (AlgoDifficulty)
+        AlgoDifficulty->Clear();
+    if (DailyChallengeAlgoDifficulty)
+        DailyChallengeAlgoDifficulty->Clear();
+    if (DailyChallengeCalendar)
+        DailyChallengeCalendar->Clear();
+    if (TileUnlockDataList)
+        TileUnlockDataList->Clear();
+    if (AllMissionsList)
+        AllMissionsList->Clear();
+    if (CollectibleTileProbabilities)
+        CollectibleTileProbabilities->Clear();
+    if (LevelCascadeDataList)
+        LevelCascadeDataList->Clear();
     DailyMissionList = {};
 }
 

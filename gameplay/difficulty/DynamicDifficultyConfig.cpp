@@ -9,8 +9,7 @@ namespace QM::GamePlay {
 namespace {
 
 // Reads one member into `out` when present; false when it is there with the wrong kind.
-template <typename T>
-bool ReadMember(const nlohmann::json& object, const char* name, T& out) {
+template <typename T> bool ReadMember(const nlohmann::json& object, const char* name, T& out) {
     auto it = object.find(name);
     if (it == object.end()) {
         return true;
@@ -56,15 +55,15 @@ std::optional<DynamicDifficultyConfigData> DynamicDifficultyConfigData::FromJson
     d.DeltaOnLevelComplete = 0.0f;
     d.DeltaOnLevelFail = 0.0f;
     d.DeltaOnLevelRetry = 0.0f;
-    const bool ok = ReadMember(parsed, "IsEnabled", d.IsEnabled) && ReadMember(parsed, "DefaultValue", d.DefaultValue) &&
-                    ReadMember(parsed, "MinValue", d.MinValue) && ReadMember(parsed, "MaxValue", d.MaxValue) &&
-                    ReadMember(parsed, "ResetToDefaultOnIAP", d.ResetToDefaultOnIAP) &&
-                    ReadMember(parsed, "MinDaysPassedToReset", d.MinDaysPassedToReset) &&
-                    ReadMember(parsed, "MinRemainingTilePercentageOnLevelFail",
-                               d.MinRemainingTilePercentageOnLevelFail) &&
-                    ReadMember(parsed, "DeltaOnLevelComplete", d.DeltaOnLevelComplete) &&
-                    ReadMember(parsed, "DeltaOnLevelFail", d.DeltaOnLevelFail) &&
-                    ReadMember(parsed, "DeltaOnLevelRetry", d.DeltaOnLevelRetry);
+    const bool ok =
+        ReadMember(parsed, "IsEnabled", d.IsEnabled) && ReadMember(parsed, "DefaultValue", d.DefaultValue) &&
+        ReadMember(parsed, "MinValue", d.MinValue) && ReadMember(parsed, "MaxValue", d.MaxValue) &&
+        ReadMember(parsed, "ResetToDefaultOnIAP", d.ResetToDefaultOnIAP) &&
+        ReadMember(parsed, "MinDaysPassedToReset", d.MinDaysPassedToReset) &&
+        ReadMember(parsed, "MinRemainingTilePercentageOnLevelFail", d.MinRemainingTilePercentageOnLevelFail) &&
+        ReadMember(parsed, "DeltaOnLevelComplete", d.DeltaOnLevelComplete) &&
+        ReadMember(parsed, "DeltaOnLevelFail", d.DeltaOnLevelFail) &&
+        ReadMember(parsed, "DeltaOnLevelRetry", d.DeltaOnLevelRetry);
     if (!ok) {
         return std::nullopt;
     }
@@ -111,6 +110,8 @@ const DynamicDifficultyConfigData& DynamicDifficultyConfig::GetData() {
     return *Data;
 }
 
-std::string DynamicDifficultyConfig::CopyJson() { return GetData().ToJson(); }
+std::string DynamicDifficultyConfig::CopyJson() {
+    return GetData().ToJson();
+}
 
 } // namespace QM::GamePlay

@@ -41,7 +41,9 @@ void DynamicDifficultyInt::SetValue(float value) {
     DBFloat::SetValue(std::clamp(value, lo, hi));
 }
 
-void DynamicDifficultyInt::ApplyChange(float amount) { SetValue(Value + amount); }
+void DynamicDifficultyInt::ApplyChange(float amount) {
+    SetValue(Value + amount);
+}
 
 int32_t DynamicDifficultyInt::GetIntValue() {
     if (_isDisabled) {

@@ -28,15 +28,25 @@ void GameHudBar::AnimateY(float startingY, float destinationY) {
                  .OnComplete([this] { _tween.Reset(); });
 }
 
-void GameHudBar::KillTween() { _tween.Kill(); }
+void GameHudBar::KillTween() {
+    _tween.Kill();
+}
 
-void GameHudHeader::Show() { AnimateY(GameHudConfig ? GameHudConfig->HeaderOffScreenPosition : 0.0f, 0.0f); }
+void GameHudHeader::Show() {
+    AnimateY(GameHudConfig ? GameHudConfig->HeaderOffScreenPosition : 0.0f, 0.0f);
+}
 
-void GameHudHeader::Hide() { AnimateY(0.0f, GameHudConfig ? GameHudConfig->HeaderOffScreenPosition : 0.0f); }
+void GameHudHeader::Hide() {
+    AnimateY(0.0f, GameHudConfig ? GameHudConfig->HeaderOffScreenPosition : 0.0f);
+}
 
-void GameHudFooter::Show() { AnimateY(GameHudConfig ? GameHudConfig->FooterOffScreenPosition : 0.0f, 0.0f); }
+void GameHudFooter::Show() {
+    AnimateY(GameHudConfig ? GameHudConfig->FooterOffScreenPosition : 0.0f, 0.0f);
+}
 
-void GameHudFooter::Hide() { AnimateY(0.0f, GameHudConfig ? GameHudConfig->FooterOffScreenPosition : 0.0f); }
+void GameHudFooter::Hide() {
+    AnimateY(0.0f, GameHudConfig ? GameHudConfig->FooterOffScreenPosition : 0.0f);
+}
 
 void GameHudFooter::OnEnable() {
     if (CornerButtons) {

@@ -1,6 +1,5 @@
 #include "gameplay/hud/GameHudTemplate.h"
 
-#include "app/widgets/ViewBuilder.h"
 #include "gameplay/hud/AffirmationBannerData.h"
 #include "gameplay/hud/GameHudBar.h"
 #include "gameplay/hud/HudButtons.h"
@@ -9,6 +8,7 @@
 #include "gameplay/hud/NormalGameHud.h"
 #include "gameplay/hud/UIStarsImplementation.h"
 #include "gameplay/stars/LevelProgressImplementation.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include "engine/scene/TemplateFactory.h"
 #include "engine/tween/Animator.h"
@@ -50,8 +50,8 @@ Engine::Button* IconButton(const ViewBuilder& b, Object* parent, const std::stri
 }
 
 void BuildHeader(const ViewBuilder& b, Object* root, NormalGameHud* hud, const GameHudAssets& a) {
-    Object* header = Anchored(root, "Header", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f},
-                              {1080.0f, GameHudTemplate::HeaderHeight});
+    Object* header =
+        Anchored(root, "Header", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, GameHudTemplate::HeaderHeight});
     auto* bar = header->AddComponent<GameHudHeader>();
     bar->GameHudConfig = a.GameHudConfig;
     hud->Header = bar;
@@ -153,8 +153,8 @@ void BuildHeader(const ViewBuilder& b, Object* root, NormalGameHud* hud, const G
 }
 
 void BuildFooter(const ViewBuilder& b, Object* root, NormalGameHud* hud, const GameHudAssets& a) {
-    Object* footer = Anchored(root, "Footer", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},
-                              {1080.0f, GameHudTemplate::FooterHeight});
+    Object* footer =
+        Anchored(root, "Footer", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, GameHudTemplate::FooterHeight});
     auto* bar = footer->AddComponent<GameHudFooter>();
     bar->GameHudConfig = a.GameHudConfig;
     hud->Footer = bar;
@@ -175,7 +175,8 @@ void BuildFooter(const ViewBuilder& b, Object* root, NormalGameHud* hud, const G
     Object* icon = ViewBuilder::Box(spin->GetObject(), "Icon", {0.0f, 8.0f}, {84.0f, 84.0f});
     b.Emoji(icon, "1f3a1")->SetRaycastTarget(false);
     Object* label = ViewBuilder::Box(spin->GetObject(), "Text", {0.0f, -44.0f}, {150.0f, 40.0f});
-    Engine::Text* spinText = ViewBuilder::Label(label, SpinWheelHUD::SpinText, 32.0f, Cream, Engine::TextAlignH::Center, true);
+    Engine::Text* spinText =
+        ViewBuilder::Label(label, SpinWheelHUD::SpinText, 32.0f, Cream, Engine::TextAlignH::Center, true);
     auto* spinAnimator = spin->GetObject()->AddComponent<Engine::Animator>();
     if (a.SpinWheelAnimation) {
         spinAnimator->SetController(a.SpinWheelAnimation);
@@ -212,8 +213,8 @@ void GameHudTemplate::RegisterAffirmationBanner(Engine::TemplateFactory& factory
                                                 std::shared_ptr<const Engine::AnimatorController> animation) {
     const UI::ViewBuilder* b = &builder;
     factory.Register(name, [b, animation] {
-        std::unique_ptr<Object> root = b->CanvasRoot("AffirmationBanner", AffirmationBanner::SortingOrder,
-                                                     AffirmationBanner::SortingLayer);
+        std::unique_ptr<Object> root =
+            b->CanvasRoot("AffirmationBanner", AffirmationBanner::SortingOrder, AffirmationBanner::SortingLayer);
         auto* banner = root->AddComponent<AffirmationBanner>();
         banner->Canvas = root->GetComponent<Engine::Canvas>();
         Object* ribbon = ViewBuilder::Box(root.get(), "Ribbon", {0.0f, 420.0f}, {720.0f, 170.0f});

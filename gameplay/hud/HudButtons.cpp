@@ -1,10 +1,10 @@
 #include "gameplay/hud/HudButtons.h"
 
-#include "app/floaters/GenericFloaterSpawnData.h"
-#include "app/sound/SoundBanks.h"
-#include "app/widgets/ButtonClick.h"
-#include "app/widgets/ButtonClickAnimationConfig.h"
-#include "gameplay/levelservices/SpinWheelTimer.h"
+#include "contracts/SpinWheelTimer.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
+#include "shell/sound/SoundBanks.h"
+#include "shell/widgets/ButtonClick.h"
+#include "shell/widgets/ButtonClickAnimationConfig.h"
 
 #include "engine/Runtime.h"
 #include "engine/tween/Animator.h"
@@ -51,7 +51,9 @@ void SettingsButton::OnDisable() {
     _listener = 0;
 }
 
-bool SpinWheelHUD::CoolDownActive() const { return SpinWheelTimer && SpinWheelTimer->CoolDownActive(); }
+bool SpinWheelHUD::CoolDownActive() const {
+    return SpinWheelTimer && SpinWheelTimer->CoolDownActive();
+}
 
 void SpinWheelHUD::SetIdleAnimation(bool on) {
     if (SpinWheelAnimator) {
@@ -114,21 +116,23 @@ void SpinWheelHUD::OnPressed() {
     const float enableAfter = ButtonAnimationConfig ? ButtonAnimationConfig->ButtonEnableTime : 0.6f;
     Engine::Handle<Engine::Button> button = SpinWheelButton->HandleAs<Engine::Button>();
     Keel::Events::GameEvent* show = ShowSpinWheelView;
-    Engine::Tweens::DelayedCall(tweens, actAfter, [button, show] {
-        if (show) {
-            show->Invoke();
-        }
-        if (Engine::Button* b = button.Get()) {
-            b->SetInteractable(true);
-        }
-    })
+    Engine::Tweens::DelayedCall(tweens, actAfter,
+                                [button, show] {
+                                    if (show) {
+                                        show->Invoke();
+                                    }
+                                    if (Engine::Button* b = button.Get()) {
+                                        b->SetInteractable(true);
+                                    }
+                                })
         .SetRealTime()
         .SetTarget(SpinWheelButton->GetObject());
-    Engine::Tweens::DelayedCall(tweens, enableAfter, [button] {
-        if (Engine::Button* b = button.Get()) {
-            b->SetInteractable(true);
-        }
-    })
+    Engine::Tweens::DelayedCall(tweens, enableAfter,
+                                [button] {
+                                    if (Engine::Button* b = button.Get()) {
+                                        b->SetInteractable(true);
+                                    }
+                                })
         .SetRealTime()
         .SetTarget(SpinWheelButton->GetObject());
 }

@@ -25,8 +25,7 @@ void SetActive(Engine::Object* o, bool on) {
     }
 }
 
-template <typename T>
-T At(const std::vector<T>& list, size_t i) {
+template <typename T> T At(const std::vector<T>& list, size_t i) {
     return i < list.size() ? list[i] : nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 #include "gameplay/hud/GameHudBar.h"
 #include "gameplay/hud/HudLevelPagination.h"
-#include "gameplay/levelservices/TutorialBase.h"
+#include "gameplay/tutorial/TutorialBase.h"
 
 #include "engine/ui/Text.h"
 

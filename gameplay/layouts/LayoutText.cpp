@@ -12,7 +12,9 @@ const Engine::Resources& DefaultResources() {
 
 } // namespace
 
-bool LayoutText::IsSafeName(const std::string& name) { return name.size() <= 128 && Engine::Resources::IsValidName(name); }
+bool LayoutText::IsSafeName(const std::string& name) {
+    return name.size() <= 128 && Engine::Resources::IsValidName(name);
+}
 
 std::optional<std::string> LayoutText::Load(const std::string& name) {
     if (!IsSafeName(name)) {
@@ -25,9 +27,13 @@ std::optional<std::string> LayoutText::Load(const std::string& name) {
     return (resources ? *resources : DefaultResources()).LoadText("layouts", name);
 }
 
-void LayoutText::SetSource(Source source) { SourceRef() = std::move(source); }
+void LayoutText::SetSource(Source source) {
+    SourceRef() = std::move(source);
+}
 
-void LayoutText::SetResources(const Engine::Resources* resources) { ResourcesRef() = resources; }
+void LayoutText::SetResources(const Engine::Resources* resources) {
+    ResourcesRef() = resources;
+}
 
 std::string LayoutText::ContentRoot() {
     const Engine::Resources* resources = ResourcesRef();

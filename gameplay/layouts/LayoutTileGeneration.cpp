@@ -88,11 +88,20 @@ Engine::Vec3 LayoutTileGeneration::TilePosition(const LayoutTile& tile, int32_t 
     if (k >= 1) {
         const float shift = 0.1f * static_cast<float>(k);
         switch (tile.stackDirection) {
-        case 1: dx = shift; break;
-        case 2: dx = -shift; break;
-        case 3: dy = shift; break;
-        case 4: dy = -shift; break;
-        default: break;
+        case 1:
+            dx = shift;
+            break;
+        case 2:
+            dx = -shift;
+            break;
+        case 3:
+            dy = shift;
+            break;
+        case 4:
+            dy = -shift;
+            break;
+        default:
+            break;
         }
     }
     return {c + 0.5f - w * 0.5f + dx, h * 0.5f - (r + 0.5f) + dy, (w - w * r - c) * 0.01f};

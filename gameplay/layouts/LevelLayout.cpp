@@ -17,7 +17,9 @@ struct ParseError {
     std::string what;
 };
 
-void Fail(const std::string& what) { throw ParseError{what}; }
+void Fail(const std::string& what) {
+    throw ParseError{what};
+}
 
 const json* Member(const json& object, const char* name, const std::string& where) {
     if (!object.is_object()) {

@@ -1,32 +1,29 @@
 #include "gameplay/level/LevelAssets.h"
 
 #include "analytics/AnalyticsSystem.h"
-#include "app/floaters/GenericFloaterSpawnData.h"
-#include "app/sound/SoundBanks.h"
-#include "app/standins/FullScreenAds.h"
-#include "app/standins/MicroBattlePassConfig.h"
-#include "app/widgets/ButtonClickAnimationConfig.h"
-#include "app/widgets/ViewBuilder.h"
+#include "contracts/AnalyticsTracker.h"
+#include "contracts/FullScreenAds.h"
+#include "contracts/InGameInterstitial.h"
+#include "contracts/LiveOpsSystem.h"
+#include "contracts/MicroBattlePassConfig.h"
+#include "contracts/SpinWheelTimer.h"
 #include "core/AssetDatabase.h"
 #include "core/inventory/IAPReward.h"
 #include "core/inventory/Inventory.h"
 #include "gameplay/board/BoardAssets.h"
 #include "gameplay/board/TileFallAnimation.h"
 #include "gameplay/design/MetaData.h"
+#include "gameplay/design/WorldMapData.h"
 #include "gameplay/difficulty/DynamicDifficultyConfig.h"
 #include "gameplay/difficulty/DynamicDifficultyInt.h"
 #include "gameplay/difficulty/LevelConfigOverride.h"
 #include "gameplay/difficulty/PerLevelStarData.h"
+#include "gameplay/hint/AutoHintSystem.h"
 #include "gameplay/hud/AffirmationBannerData.h"
 #include "gameplay/hud/GameHudConfig.h"
 #include "gameplay/hud/GameHudTemplate.h"
 #include "gameplay/layouts/LayoutTileGeneration.h"
-#include "gameplay/levelservices/AnalyticsTracker.h"
-#include "gameplay/levelservices/InGameInterstitial.h"
-#include "gameplay/levelservices/SpinWheelTimer.h"
 #include "gameplay/save/SaveSystem.h"
-#include "gameplay/standins/AutoHintSystem.h"
-#include "gameplay/standins/LiveOpsSystem.h"
 #include "gameplay/stars/LevelProgressImplementation.h"
 #include "gameplay/stars/LevelsPlayedData.h"
 #include "gameplay/states/LevelCascadeInfo.h"
@@ -36,7 +33,10 @@
 #include "gameplay/tiles/TileList.h"
 #include "gameplay/tray/TileTray.h"
 #include "gameplay/trayview/TileTrayViewTemplate.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
+#include "shell/sound/SoundBanks.h"
+#include "shell/widgets/ButtonClickAnimationConfig.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -49,8 +49,7 @@ namespace QM::GamePlay {
 namespace {
 
 // The asset of that name when it was made before, else a new one.
-template <typename T>
-T& Get(Keel::AssetDatabase& database, const std::string& name) {
+template <typename T> T& Get(Keel::AssetDatabase& database, const std::string& name) {
     if (T* existing = database.Find<T>(name)) {
         return *existing;
     }
@@ -64,11 +63,8 @@ T& Get(Keel::AssetDatabase& database, const std::string& name) {
 
 LevelAssets::LevelAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engine::TemplateFactory& templates,
                          const Engine::Resources& resources, BoardAssets& board, Analytics::AnalyticsSystem* analytics)
-    : Board(board),
-      Analytics(analytics),
-      GameLevel(board.GameLevel),
-      TestLevel(Get<Keel::Variables::Int>(db, "TestLevel")),
-      TilesTotal(Get<Keel::Variables::Int>(db, "TilesTotal")),
+    : Board(board), Analytics(analytics), GameLevel(board.GameLevel),
+      TestLevel(Get<Keel::Variables::Int>(db, "TestLevel")), TilesTotal(Get<Keel::Variables::Int>(db, "TilesTotal")),
       TilesCollected(Get<Keel::Variables::Int>(db, "TilesCollected")),
       PowerUpUndoUsed(Get<Keel::Variables::Int>(db, "PowerUpUndoUsed")),
       PowerUpHintUsed(Get<Keel::Variables::Int>(db, "PowerUpHintUsed")),
@@ -115,8 +111,7 @@ LevelAssets::LevelAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
       AllMissionsList(Get<Meta::MissionDataList>(db, "AllMissionsList")),
       CollectibleTileProbabilities(Get<Meta::SpecialTileProbabilitiesDictionary>(db, "CollectibleTileProbabilities")),
       EventBigReward(Get<Meta::TileCollectionRewards>(db, "EventBigReward")),
-      EventSmallReward(Get<Meta::TileCollectionRewards>(db, "EventSmallReward")),
-      WorldMapData(board.WorldMapData),
+      EventSmallReward(Get<Meta::TileCollectionRewards>(db, "EventSmallReward")), WorldMapData(board.WorldMapData),
       MetaData(Get<Meta::MetaData>(db, "MetaData")),
       DynamicDifficultyConfigJson(Get<Keel::Variables::String>(db, "DynamicDifficultyConfigJson")),
       LevelConfigOverrideJson(Get<Keel::Variables::String>(db, "LevelConfigOverrideJson")),
@@ -146,13 +141,11 @@ LevelAssets::LevelAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
       InGameInterstitial(Get<UI::InGameInterstitial>(db, "InGameInterstitial")),
       MicroBattlePassConfig(Get<LiveOps::MicroBattlePassConfig>(db, "MicroBattlePassConfig")),
       Tracker(Get<Analytics::AnalyticsTracker>(db, "AnalyticsTracker")),
-      SpinWheelTimer(Get<::SpinWheelTimer>(db, "SpinWheelTimer")),
-      Coins(Get<Inventory::Coin>(db, "Coins")),
+      SpinWheelTimer(Get<::SpinWheelTimer>(db, "SpinWheelTimer")), Coins(Get<Inventory::Coin>(db, "Coins")),
       UISounds(Get<Sounds::UISounds>(db, "UISounds")),
       ButtonClickAnimationConfig(Get<UI::ButtonClickAnimationConfig>(db, "ButtonClickAnimationConfig")),
       GameHudConfig(Get<GamePlay::GameHudConfig>(db, "GameHudConfig")),
-      NormalGameState(Get<GamePlay::NormalGameState>(db, "NormalGameState")),
-      resources_(resources) {
+      NormalGameState(Get<GamePlay::NormalGameState>(db, "NormalGameState")), resources_(resources) {
     Views = std::make_unique<UI::ViewBuilder>(runtime, &ButtonClickAnimationConfig);
 
     // Design tables.

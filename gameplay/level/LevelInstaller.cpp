@@ -1,7 +1,7 @@
 #include "gameplay/level/LevelInstaller.h"
 
 #include "analytics/AnalyticsSystem.h"
-#include "app/root/GameRoot.h"
+#include "core/install/InstallContext.h"
 #include "gameplay/board/BoardAssets.h"
 #include "gameplay/level/LevelAssets.h"
 #include "gameplay/states/NormalGameState.h"
@@ -10,7 +10,7 @@
 
 namespace QM::GamePlay {
 
-void LevelInstaller::Create(Application::GameRoot& root) {
+void LevelInstaller::Create(Application::InstallContext& root) {
     BoardAssets* board = root.Service<BoardAssets>();
     if (!board) {
         board = &root.AddService(std::make_unique<BoardAssets>(root.Assets(), root.Runtime(), root.Templates(),
@@ -20,7 +20,7 @@ void LevelInstaller::Create(Application::GameRoot& root) {
                                                   *board, root.Service<Analytics::AnalyticsSystem>()));
 }
 
-void LevelInstaller::Wire(Application::GameRoot& root) {
+void LevelInstaller::Wire(Application::InstallContext& root) {
     // The facade may have been made by an installer that ran after this one's Create.
     if (auto* level = root.Service<LevelAssets>(); level && !level->Analytics) {
         level->Analytics = root.Service<Analytics::AnalyticsSystem>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/root/IInstaller.h"
+#include "core/install/IInstaller.h"
 
 namespace QM::GamePlay {
 
@@ -9,8 +9,8 @@ namespace QM::GamePlay {
 class LevelInstaller final : public Application::IInstaller {
 public:
     std::string_view Name() const override { return "level"; }
-    void Create(Application::GameRoot& root) override;
-    void Wire(Application::GameRoot& root) override;
+    void Create(Application::InstallContext& root) override;
+    void Wire(Application::InstallContext& root) override;
 };
 
 } // namespace QM::GamePlay

@@ -5,7 +5,8 @@
 namespace QM::GamePlay {
 namespace {
 
-void ReadTexts(const nlohmann::json& fields, const char* member, std::vector<std::string>& out, const std::string& asset) {
+void ReadTexts(const nlohmann::json& fields, const char* member, std::vector<std::string>& out,
+               const std::string& asset) {
     auto it = fields.find(member);
     if (it == fields.end()) {
         return;

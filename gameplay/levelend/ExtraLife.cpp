@@ -68,8 +68,8 @@ Engine::Routine ExtraLife::ButtonDefillTween() {
     if (FillImage) {
         Engine::Image* fill = FillImage;
         _imageFillTween = Engine::Tweens::To<float>(
-                              tweens, [fill] { return fill->FillAmount(); }, [fill](float v) { fill->SetFillAmount(v); },
-                              0.0f, DrainSeconds)
+                              tweens, [fill] { return fill->FillAmount(); },
+                              [fill](float v) { fill->SetFillAmount(v); }, 0.0f, DrainSeconds)
                               .SetEase(Engine::Ease::Linear)
                               .SetTarget(fill->GetObject())
                               .OnComplete([self] {
@@ -119,7 +119,9 @@ void ExtraLife::ButtonClicked() {
     RewardedAd->Show(reward, this);
 }
 
-void ExtraLife::AdShown(Keel::Ads::FullScreenAd*, bool, const std::string&) { _imageFillTween.Pause(); }
+void ExtraLife::AdShown(Keel::Ads::FullScreenAd*, bool, const std::string&) {
+    _imageFillTween.Pause();
+}
 
 void ExtraLife::AdHidden(Keel::Ads::FullScreenAd*, bool earned, const std::string&) {
     if (earned) {

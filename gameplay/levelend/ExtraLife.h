@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/standins/FullScreenAds.h"
+#include "contracts/FullScreenAds.h"
 #include "core/events/GameEvent.h"
 #include "core/variables/DBVariables.h"
 #include "engine/Object.h"

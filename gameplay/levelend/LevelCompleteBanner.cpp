@@ -1,7 +1,7 @@
 #include "gameplay/levelend/LevelCompleteBanner.h"
 
-#include "app/sound/HapticsSystem.h"
 #include "engine/tween/Animator.h"
+#include "shell/sound/HapticsSystem.h"
 
 namespace QM::GamePlay {
 

@@ -1,7 +1,7 @@
 #include "gameplay/levelend/LevelCompleteButtons.h"
 
+#include "contracts/JigsawFTUEData.h"
 #include "engine/ui/Text.h"
-#include "meta/standins/JigsawFTUEData.h"
 
 namespace QM::GamePlay {
 
@@ -21,7 +21,9 @@ void ContinueButton::OnEnable() {
     }
 }
 
-bool LevelCompleteFooterButtons::ShowsJigsaw() const { return FtueData && FtueData->CanShowJigsawOnLevelComplete(); }
+bool LevelCompleteFooterButtons::ShowsJigsaw() const {
+    return FtueData && FtueData->CanShowJigsawOnLevelComplete();
+}
 
 void LevelCompleteFooterButtons::OnEnable() {
     if (ShowsJigsaw()) {

@@ -1,12 +1,12 @@
 #include "gameplay/levelend/LevelCompleteStarChestPanel.h"
 
-#include "app/standins/StarChestModuleData.h"
+#include "contracts/ChestSprites.h"
+#include "contracts/StarChestModuleData.h"
 #include "core/ui/UICloseReasons.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/stars/LevelsPlayedData.h"
-#include "meta/standins/ChestSprites.h"
 
 #include <exception>
 #include <stdexcept>
@@ -15,7 +15,9 @@
 namespace QM::GamePlay {
 namespace {
 
-int32_t Get(const Keel::Variables::Int* v) { return v ? v->GetValue() : 0; }
+int32_t Get(const Keel::Variables::Int* v) {
+    return v ? v->GetValue() : 0;
+}
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "gameplay/levelend/LevelCompleteState.h"
 
-#include "gameplay/standins/LiveOpsSystem.h"
+#include "contracts/LiveOpsSystem.h"
 
 namespace QM::GamePlay {
 

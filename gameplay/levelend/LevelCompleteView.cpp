@@ -1,7 +1,9 @@
 #include "gameplay/levelend/LevelCompleteView.h"
 
-#include "app/sound/HapticsSystem.h"
-#include "app/sound/SoundBanks.h"
+#include "contracts/IEventLevelComplete.h"
+#include "contracts/JigsawLevelSuccessTutorial.h"
+#include "contracts/LiveOpsSystem.h"
+#include "contracts/MicroBattlePassProgressBar.h"
 #include "core/ui/UIConfig.h"
 #include "engine/Runtime.h"
 #include "engine/tween/Animator.h"
@@ -11,14 +13,14 @@
 #include "engine/ui/Text.h"
 #include "gameplay/levelend/LevelCompleteButtons.h"
 #include "gameplay/levelend/LevelCompleteState.h"
-#include "gameplay/standins/LiveOpsSystem.h"
-#include "meta/standins/IEventLevelComplete.h"
-#include "meta/standins/JigsawLevelSuccessTutorial.h"
-#include "meta/standins/MicroBattlePassProgressBar.h"
+#include "shell/sound/HapticsSystem.h"
+#include "shell/sound/SoundBanks.h"
 
 namespace QM::GamePlay {
 
-float LevelCompleteView::Offset() const { return UIPanelConfig ? UIPanelConfig->GetOffScreenOffset() : 1080.0f; }
+float LevelCompleteView::Offset() const {
+    return UIPanelConfig ? UIPanelConfig->GetOffScreenOffset() : 1080.0f;
+}
 
 UICloseReasons LevelCompleteView::ContinueReason(int gameLevel) {
     return (gameLevel - 1) % 5 == 0 ? UICloseReasons::Home : UICloseReasons::Game;
@@ -117,7 +119,9 @@ void LevelCompleteView::StarChestPanelWillShow(const int& /*reason*/) {
     }
 }
 
-void LevelCompleteView::LevelPanelEaseInCompleted() { _levelPanelEaseInCompleted = true; }
+void LevelCompleteView::LevelPanelEaseInCompleted() {
+    _levelPanelEaseInCompleted = true;
+}
 
 Engine::Routine LevelCompleteView::Show(bool isResumed) {
     if (isResumed) {
@@ -176,8 +180,9 @@ Engine::Routine LevelCompleteView::Hide(bool shouldDestroy) {
     const float easeOut = UIPanelConfig ? UIPanelConfig->EaseOutTime : 0.25f;
     _panelEaseOutTween.Kill();
     if (rt && MainPanelTransform) {
-        _panelEaseOutTween = Engine::Tweens::AnchorPosX(Engine::TweenSystem::Of(*rt), MainPanelTransform, -Offset(), easeOut)
-                                 .SetEase(UIPanelConfig ? UIPanelConfig->EasingOut : Engine::Ease::InBack);
+        _panelEaseOutTween =
+            Engine::Tweens::AnchorPosX(Engine::TweenSystem::Of(*rt), MainPanelTransform, -Offset(), easeOut)
+                .SetEase(UIPanelConfig ? UIPanelConfig->EasingOut : Engine::Ease::InBack);
     }
     co_await Engine::WaitSeconds(easeOut + 0.1f);
     if (LiveOpsSystem) {
@@ -230,8 +235,12 @@ void LevelCompleteView::JigsawButtonPressed() {
     }
 }
 
-void LevelCompleteView::HomeButtonPressed() { CloseView(UICloseReasons::Home); }
+void LevelCompleteView::HomeButtonPressed() {
+    CloseView(UICloseReasons::Home);
+}
 
-void LevelCompleteView::ContinueButtonPressed() { CloseView(ContinueReason(GameLevel ? GameLevel->GetValue() : 2)); }
+void LevelCompleteView::ContinueButtonPressed() {
+    CloseView(ContinueReason(GameLevel ? GameLevel->GetValue() : 2));
+}
 
 } // namespace QM::GamePlay

@@ -1,10 +1,7 @@
 #include "gameplay/levelend/LevelEndTemplates.h"
 
-#include "app/widgets/ButtonClick.h"
-#include "app/widgets/CurveTextMesh.h"
-#include "app/widgets/EventBinding.h"
-#include "app/widgets/UIElementBounce.h"
-#include "app/widgets/ViewBuilder.h"
+#include "contracts/JigsawLevelSuccessTutorial.h"
+#include "contracts/MicroBattlePassProgressBar.h"
 #include "engine/Object.h"
 #include "engine/scene/TemplateFactory.h"
 #include "engine/tween/Animator.h"
@@ -20,8 +17,12 @@
 #include "gameplay/levelend/LevelFailView.h"
 #include "gameplay/levelend/LevelNumberDisplay.h"
 #include "gameplay/levelend/ZoneCompletionProgress.h"
-#include "meta/standins/JigsawLevelSuccessTutorial.h"
-#include "meta/standins/MicroBattlePassProgressBar.h"
+#include "shell/sound/SoundBanks.h"
+#include "shell/widgets/ButtonClick.h"
+#include "shell/widgets/CurveTextMesh.h"
+#include "shell/widgets/EventBinding.h"
+#include "shell/widgets/UIElementBounce.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include <memory>
 #include <string>
@@ -83,7 +84,8 @@ std::shared_ptr<const Engine::AnimatorController> Controller(const char* text, c
     return std::make_shared<const Engine::AnimatorController>(Engine::AnimatorController::FromText(text, name));
 }
 
-Object* Picture(const ViewBuilder& b, Object* parent, const std::string& name, Vec2 at, Vec2 size, const std::string& art) {
+Object* Picture(const ViewBuilder& b, Object* parent, const std::string& name, Vec2 at, Vec2 size,
+                const std::string& art) {
     Object* o = ViewBuilder::Box(parent, name, at, size);
     Engine::Image* image = b.Art(o, art);
     image->SetRaycastTarget(false);
@@ -99,8 +101,7 @@ Engine::Text* Caption(Object* parent, const std::string& name, Vec2 at, Vec2 siz
     return label;
 }
 
-template <typename C>
-Engine::Handle<C> HandleOf(C* component) {
+template <typename C> Engine::Handle<C> HandleOf(C* component) {
     return component->template HandleAs<C>();
 }
 
@@ -110,7 +111,8 @@ void BuildBanner(const ViewBuilder& b, const LevelEndAssets& a, Object* root, Le
     Object* banner = ViewBuilder::Box(root, "Banner", {0.0f, 690.0f}, {860.0f, 270.0f});
     Object* ribbon = Picture(b, banner, "Ribbon", {0.0f, -40.0f}, {820.0f, 215.0f}, "panel_header");
     Object* title = ViewBuilder::Box(ribbon, "Title", {0.0f, 30.0f}, {600.0f, 110.0f});
-    ViewBuilder::Label(title, "LEVEL COMPLETE", 66.0f, Color::White(), Engine::TextAlignH::Center, true)->SetWrap(false);
+    ViewBuilder::Label(title, "LEVEL COMPLETE", 66.0f, Color::White(), Engine::TextAlignH::Center, true)
+        ->SetWrap(false);
     auto* curve = title->AddComponent<QM::UI::CurveTextMesh>();
     curve->VertexCurve = Engine::AnimationCurve(
         std::vector<Engine::Keyframe>{{0.0f, 0.0f, 0.0f, 2.0f}, {0.5f, 0.5f, 0.0f, 0.0f}, {1.0f, 0.0f, -2.0f, 0.0f}});
@@ -157,7 +159,8 @@ void BuildBanner(const ViewBuilder& b, const LevelEndAssets& a, Object* root, Le
     view->LevelCompleteBannerAnimator = animator;
 }
 
-void BuildStarChest(const ViewBuilder& b, const LevelEndAssets& a, Object* root, Object* panel, LevelCompleteView* view) {
+void BuildStarChest(const ViewBuilder& b, const LevelEndAssets& a, Object* root, Object* panel,
+                    LevelCompleteView* view) {
     Object* chest = ViewBuilder::Box(panel, "StarChest", {0.0f, 110.0f}, {700.0f, 200.0f});
     Object* chestImage = Picture(b, chest, "Chest", {-170.0f, 0.0f}, {210.0f, 193.0f}, "chest_wood");
     Picture(b, chest, "Star", {40.0f, 0.0f}, {90.0f, 90.0f}, "star_full");
@@ -193,7 +196,8 @@ void BuildStrip(const ViewBuilder& b, const LevelEndAssets& a, Object* root, Obj
     progress->GameLevel = a.GameLevel;
     progress->UIConfig = a.UIPanelConfig;
     for (int i = 0; i < 5; ++i) {
-        const float x = LevelCompletePlantAnimation::FirstSlotX + LevelCompletePlantAnimation::SlotSpacing * static_cast<float>(i);
+        const float x =
+            LevelCompletePlantAnimation::FirstSlotX + LevelCompletePlantAnimation::SlotSpacing * static_cast<float>(i);
         Object* node = Picture(b, strip, "Slot" + std::to_string(i), {x, 0.0f}, {104.0f, 104.0f}, "level_node");
         progress->ZoneLevelNumbers.push_back(Caption(node, "Number", {0.0f, 2.0f}, {80.0f, 70.0f}, "", 48.0f, Ink));
         Object* tick = ViewBuilder::Box(strip, "Tick" + std::to_string(i), {x, 0.0f}, {104.0f, 104.0f});
@@ -258,7 +262,8 @@ void BuildFooter(const ViewBuilder& b, const LevelEndAssets& a, Object* panel, L
     Engine::Button* jigsaw = b.Button(footer, "JigsawButton", {-60.0f, 0.0f}, {170.0f, 170.0f}, "button_orange");
     Object* piece = ViewBuilder::Box(jigsaw->GetObject(), "Icon", {0.0f, 8.0f}, {100.0f, 100.0f});
     b.Emoji(piece, "1f9e9")->SetRaycastTarget(false);
-    Engine::Button* next = b.Button(footer, "ContinueButton", {200.0f, 0.0f}, {520.0f, 170.0f}, "button_green", "Continue", 62.0f);
+    Engine::Button* next =
+        b.Button(footer, "ContinueButton", {200.0f, 0.0f}, {520.0f, 170.0f}, "button_green", "Continue", 62.0f);
     next->GetObject()->AddComponent<QM::UI::UIElementBounce>();
     auto* label = next->GetObject()->AddComponent<ContinueButton>();
     label->ContinueText = next->GetObject()->Find("Caption")->GetComponent<Engine::Text>();
@@ -365,7 +370,8 @@ std::unique_ptr<Object> BuildLevelFail(const LevelEndAssets& a) {
     Object* footer = ViewBuilder::Box(panel, "Footer", {0.0f, -330.0f}, {860.0f, 190.0f});
     Engine::Button* home = b.Button(footer, "HomeButton", {-190.0f, 0.0f}, {300.0f, 170.0f}, "button_blue");
     Picture(b, home->GetObject(), "Icon", {0.0f, 8.0f}, {104.0f, 104.0f}, "icon_home");
-    Engine::Button* retry = b.Button(footer, "RetryButton", {170.0f, 0.0f}, {380.0f, 170.0f}, "button_green", "RETRY", 64.0f);
+    Engine::Button* retry =
+        b.Button(footer, "RetryButton", {170.0f, 0.0f}, {380.0f, 170.0f}, "button_green", "RETRY", 64.0f);
     auto* scaleUp = footer->AddComponent<FailButtonsScaleUp>();
     scaleUp->HomeButtonTransform = home->GetObject();
     scaleUp->RetryButtonTransform = retry->GetObject();

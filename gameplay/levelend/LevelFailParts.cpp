@@ -1,12 +1,12 @@
 #include "gameplay/levelend/LevelFailParts.h"
 
-#include "app/widgets/ButtonClick.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "gameplay/levelend/AffirmationMessagesLists.h"
+#include "shell/widgets/ButtonClick.h"
 
 #include <stdexcept>
 #include <string>
@@ -29,7 +29,8 @@ void LevelFailMessage::OnEnable() {
     _totalMergeCount = total / 3;
     const int index = MessageIndex(total, TilesCollected ? TilesCollected->GetValue() : 0, LittleProgressPercentage,
                                    ModerateProgressPercentage);
-    if (MessageText && AffirmationMessagesLists && static_cast<size_t>(index) < AffirmationMessagesLists->LevelFailMessages.size()) {
+    if (MessageText && AffirmationMessagesLists &&
+        static_cast<size_t>(index) < AffirmationMessagesLists->LevelFailMessages.size()) {
         MessageText->SetText(AffirmationMessagesLists->LevelFailMessages[static_cast<size_t>(index)]);
     }
 }
@@ -65,7 +66,8 @@ void FailButtonsScaleUp::StartFooterScaleUpSequence() {
             }
         });
     } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("[Null Ref Exception] in FailButtonsScaleUp.StartFooterScaleUpSequence\n") + e.what());
+        Engine::Log::Error(std::string("[Null Ref Exception] in FailButtonsScaleUp.StartFooterScaleUpSequence\n") +
+                           e.what());
     }
 }
 

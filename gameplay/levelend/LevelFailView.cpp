@@ -61,8 +61,12 @@ void LevelFailView::CloseView(UICloseReasons reason) {
     }
 }
 
-void LevelFailView::Home() { CloseView(UICloseReasons::Home); }
-void LevelFailView::Retry() { CloseView(UICloseReasons::Game); }
+void LevelFailView::Home() {
+    CloseView(UICloseReasons::Home);
+}
+void LevelFailView::Retry() {
+    CloseView(UICloseReasons::Game);
+}
 
 void LevelFailView::Revive() {
     if (AnalyticsSystem) {

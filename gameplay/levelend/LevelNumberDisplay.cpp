@@ -15,7 +15,8 @@ void LevelNumberDisplay::OnEnable() {
     }
     if (AffirmationMessage && AffirmationMessagesLists && !AffirmationMessagesLists->LevelCompleteMessages.empty()) {
         const auto& messages = AffirmationMessagesLists->LevelCompleteMessages;
-        AffirmationMessage->SetText(messages[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(messages.size())))]);
+        AffirmationMessage->SetText(
+            messages[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(messages.size())))]);
     }
 }
 

@@ -8,7 +8,9 @@
 
 namespace QM::GamePlay {
 
-void ShowLoseItButton::OnEnable() { _showRoutine = StartRoutine(ShowAfterWait()); }
+void ShowLoseItButton::OnEnable() {
+    _showRoutine = StartRoutine(ShowAfterWait());
+}
 
 Engine::Routine ShowLoseItButton::ShowAfterWait() {
     co_await Engine::WaitSeconds(LoseItButtonShowWaitTime);

@@ -33,7 +33,9 @@ void ZoneCompletionProgress::OnEnable() {
     StartRoutine(SetZoneProgress());
 }
 
-void ZoneCompletionProgress::OnDisable() { _tickFillTween.Kill(); }
+void ZoneCompletionProgress::OnDisable() {
+    _tickFillTween.Kill();
+}
 
 void ZoneCompletionProgress::RaiseEvent() {
     if (EventRaiser) {
@@ -94,13 +96,14 @@ void LevelCompletePlantAnimation::OnMovePlantMultiplier() {
     }
     Engine::Handle<LevelCompletePlantAnimation> self = HandleAs<LevelCompletePlantAnimation>();
     _jumpDelay.Kill();
-    _jumpDelay = Engine::Tweens::DelayedCall(Engine::TweenSystem::Of(*rt), UIPanelConfig ? UIPanelConfig->EaseInTime : 0.3f,
-                                             [self] {
-                                                 if (LevelCompletePlantAnimation* p = self.Get()) {
-                                                     p->PlayPlantJumpAnimation();
-                                                 }
-                                             })
-                     .SetTarget(plant);
+    _jumpDelay =
+        Engine::Tweens::DelayedCall(Engine::TweenSystem::Of(*rt), UIPanelConfig ? UIPanelConfig->EaseInTime : 0.3f,
+                                    [self] {
+                                        if (LevelCompletePlantAnimation* p = self.Get()) {
+                                            p->PlayPlantJumpAnimation();
+                                        }
+                                    })
+            .SetTarget(plant);
 }
 
 void LevelCompletePlantAnimation::PlayPlantJumpAnimation() {
@@ -118,8 +121,9 @@ void LevelCompletePlantAnimation::MovePlantToNextPosition() {
         return;
     }
     _plantMoveTween.Kill();
-    _plantMoveTween = Engine::Tweens::AnchorPosX(Engine::TweenSystem::Of(*rt), GetObject(), _moveOffset, PlantMovingDuration)
-                          .SetRelative();
+    _plantMoveTween =
+        Engine::Tweens::AnchorPosX(Engine::TweenSystem::Of(*rt), GetObject(), _moveOffset, PlantMovingDuration)
+            .SetRelative();
 }
 
 void LevelCompletePlantAnimation::OnDisable() {

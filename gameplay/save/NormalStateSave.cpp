@@ -6,8 +6,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <limits>
+#include <string>
 #include <unordered_set>
 
 namespace QM::GamePlay {

@@ -15,9 +15,13 @@ namespace QM::GamePlay {
 
 using Keel::Variables::DBManager;
 
-bool SaveSystem::HasSave() const { return !ReadSave().empty(); }
+bool SaveSystem::HasSave() const {
+    return !ReadSave().empty();
+}
 
-std::string SaveSystem::ReadSave() const { return DBManager::GetDatabase().GetString(SaveKey); }
+std::string SaveSystem::ReadSave() const {
+    return DBManager::GetDatabase().GetString(SaveKey);
+}
 
 void SaveSystem::RemoveSave() {
     auto& db = DBManager::GetDatabase();

@@ -15,7 +15,8 @@ struct LevelStarsInfo {
     int32_t StarsAttainedCount = 0;
 
     LevelStarsInfo() = default;
-    LevelStarsInfo(int32_t levelNumber, int32_t starsCount) : LevelNumber(levelNumber), StarsAttainedCount(starsCount) {}
+    LevelStarsInfo(int32_t levelNumber, int32_t starsCount)
+        : LevelNumber(levelNumber), StarsAttainedCount(starsCount) {}
 };
 
 struct LevelPlayedDataList {

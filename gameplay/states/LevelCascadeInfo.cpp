@@ -44,7 +44,9 @@ std::vector<std::string> LevelCascadeInfo::LayoutsOfLevel(int32_t gameLevel) {
     return layouts;
 }
 
-int32_t LevelCascadeInfo::GetTotalTilesFromLevel(int32_t gameLevel) { return GetTotalTilesCount(LayoutsOfLevel(gameLevel)); }
+int32_t LevelCascadeInfo::GetTotalTilesFromLevel(int32_t gameLevel) {
+    return GetTotalTilesCount(LayoutsOfLevel(gameLevel));
+}
 
 int32_t LevelCascadeInfo::GetTotalTilesCount(const std::vector<std::string>& layouts) {
     CascadeTileCounts.clear();

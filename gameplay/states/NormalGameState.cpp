@@ -1,19 +1,18 @@
 #include "gameplay/states/NormalGameState.h"
 
 #include "analytics/AnalyticsSystem.h"
+#include "contracts/AnalyticsTracker.h"
+#include "contracts/LiveOpsSystem.h"
+#include "contracts/MicroBattlePassConfig.h"
 #include "gameplay/board/TileLevel.h"
 #include "gameplay/difficulty/DynamicDifficultyInt.h"
 #include "gameplay/difficulty/LevelConfigOverride.h"
+#include "gameplay/hint/AutoHintSystem.h"
 #include "gameplay/hud/NormalGameHud.h"
 #include "gameplay/layouts/LayoutTileGeneration.h"
 #include "gameplay/layouts/TileLayer.h"
-#include "gameplay/levelservices/AnalyticsTracker.h"
-#include "app/standins/MicroBattlePassConfig.h"
-#include "gameplay/levelservices/TutorialBase.h"
 #include "gameplay/save/NormalStateSave.h"
 #include "gameplay/save/SaveSystem.h"
-#include "gameplay/standins/AutoHintSystem.h"
-#include "gameplay/standins/LiveOpsSystem.h"
 #include "gameplay/stars/LevelProgressImplementation.h"
 #include "gameplay/states/LevelCascadeInfo.h"
 #include "gameplay/tiles/Tile.h"
@@ -23,8 +22,9 @@
 #include "gameplay/tiles/TileList.h"
 #include "gameplay/tiles/TileRef.h"
 #include "gameplay/tiles/statemachine/TileState.h"
-#include "gameplay/trayview/TileTrayView.h"
 #include "gameplay/tray/TileTray.h"
+#include "gameplay/trayview/TileTrayView.h"
+#include "gameplay/tutorial/TutorialBase.h"
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -43,7 +43,9 @@ void Raise(Keel::Events::GameEvent* event) {
     }
 }
 
-std::string OrDefaultLayout(const std::string& name) { return name == "-1" ? LevelCascadeInfo::DefaultLayout : name; }
+std::string OrDefaultLayout(const std::string& name) {
+    return name == "-1" ? LevelCascadeInfo::DefaultLayout : name;
+}
 
 } // namespace
 
@@ -225,7 +227,8 @@ void NormalGameState::SetupLevelDifficulty() {
     }
     int32_t base = row->AlgoDifficultyMax;
     int32_t offset = DynamicDifficultyInt ? DynamicDifficultyInt->GetIntValue() : 0;
-    if (const LevelConfigData* o = LevelConfigOverride ? LevelConfigOverride->GetOverrideDataForLevel(Level()) : nullptr) {
+    if (const LevelConfigData* o =
+            LevelConfigOverride ? LevelConfigOverride->GetOverrideDataForLevel(Level()) : nullptr) {
         base = o->BaseDifficulty;
         offset = o->EnableDD && DynamicDifficultyInt ? DynamicDifficultyInt->GetIntValue() : 0;
     }
@@ -271,7 +274,8 @@ std::string NormalGameState::SetupLayoutFileName() {
         return _layoutFileName;
     }
     std::string name = _levelDifficultyData->LayoutId;
-    if (const LevelConfigData* o = LevelConfigOverride ? LevelConfigOverride->GetOverrideDataForLevel(Level()) : nullptr) {
+    if (const LevelConfigData* o =
+            LevelConfigOverride ? LevelConfigOverride->GetOverrideDataForLevel(Level()) : nullptr) {
         name = o->LayoutName;
     }
     _layoutFileName = OrDefaultLayout(name);
@@ -383,7 +387,8 @@ bool NormalGameState::TriggerAutoHint() {
     }
     std::vector<std::pair<Tiles::TileType*, int>> counts;
     for (Tile* t : free) {
-        auto it = std::find_if(counts.begin(), counts.end(), [t](const auto& c) { return c.first == t->GetTileType(); });
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [t](const auto& c) { return c.first == t->GetTileType(); });
         if (it == counts.end()) {
             counts.emplace_back(t->GetTileType(), 1);
         } else {
@@ -421,7 +426,9 @@ bool NormalGameState::TriggerAutoHint() {
 
 // ---- The level save ---------------------------------------------------------------------------------------------
 
-bool NormalGameState::HasGameSaved() const { return SaveSystem && SaveSystem->HasSave(); }
+bool NormalGameState::HasGameSaved() const {
+    return SaveSystem && SaveSystem->HasSave();
+}
 
 void NormalGameState::RemoveExistingSavedGame() {
     if (SaveSystem) {
@@ -488,7 +495,8 @@ Engine::Routine NormalGameState::LoadState() {
     Tiles::TileType* eventImage = LiveOpsSystem ? LiveOpsSystem->CurrentEventTileType() : nullptr;
     for (const SavedTile& saved : save->BoardTiles) {
         Tile* tile = BoardTiles->list[static_cast<size_t>(saved.BoardIndex)];
-        Tiles::TileType* image = TileCollectionHub->GetTileFromCollection(saved.IndexOfCollection, saved.IndexInCollection);
+        Tiles::TileType* image =
+            TileCollectionHub->GetTileFromCollection(saved.IndexOfCollection, saved.IndexInCollection);
         if (saved.IndexOfCollection == 2 && eventImage) {
             image = eventImage;
             foundCurrentEventTiles = true;
@@ -502,7 +510,8 @@ Engine::Routine NormalGameState::LoadState() {
         auto kind = static_cast<Tiles::TileMacroState>(saved.MacroState);
         auto side = static_cast<Tiles::TileConnectedType>(saved.ConnectedType);
         // A tile that was in the tray shows its face and has left its partner.
-        if (trayTile || (kind == Tiles::TileMacroState::Connected && saved.ConnectedTileBoardIndex >= 0 && !partnerOnBoard)) {
+        if (trayTile ||
+            (kind == Tiles::TileMacroState::Connected && saved.ConnectedTileBoardIndex >= 0 && !partnerOnBoard)) {
             kind = Tiles::TileMacroState::Normal;
             side = Tiles::TileConnectedType::None;
         }

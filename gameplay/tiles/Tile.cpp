@@ -1,6 +1,6 @@
 #include "gameplay/tiles/Tile.h"
 
-#include "gameplay/standins/LiveOpsSystem.h"
+#include "contracts/LiveOpsSystem.h"
 #include "gameplay/tiles/TileConstants.h"
 #include "gameplay/tiles/TileRef.h"
 #include "gameplay/tiles/TileType.h"
@@ -198,9 +198,13 @@ void Tile::Merge(int direction) {
     RemoveAllOverlappingTiles();
 }
 
-void Tile::Collected() { TileCollected.Raise(this); }
+void Tile::Collected() {
+    TileCollected.Raise(this);
+}
 
-void Tile::Undoed() { TileUndo.Raise(this); }
+void Tile::Undoed() {
+    TileUndo.Raise(this);
+}
 
 void Tile::OnOverlappingTileCollected(Tile* cover) {
     if (auto it = std::find(_overlappingTiles.begin(), _overlappingTiles.end(), cover); it != _overlappingTiles.end()) {
@@ -282,7 +286,9 @@ void Tile::TouchBegan() {
     }
 }
 
-bool Tile::IsContainerShown() const { return _ref && _ref->Container && _ref->Container->ActiveSelf(); }
+bool Tile::IsContainerShown() const {
+    return _ref && _ref->Container && _ref->Container->ActiveSelf();
+}
 
 void Tile::OnDestroy() {
     // The whole board goes at once; dropping the links keeps a cover that outlives this tile from calling it.

@@ -18,18 +18,26 @@ using TilePacks::TilePackCollectionType;
 using TilePacks::TilePackUpgradeType;
 
 std::optional<TilePackCollectionType> TypeFromName(const std::string& s) {
-    if (s == "BasePool") return TilePackCollectionType::BasePool;
-    if (s == "Zone") return TilePackCollectionType::Zone;
-    if (s == "LiveOps") return TilePackCollectionType::LiveOps;
-    if (s == "RewardedTiles") return TilePackCollectionType::RewardedTiles;
-    if (s == "DailyChallenge") return TilePackCollectionType::DailyChallenge;
+    if (s == "BasePool")
+        return TilePackCollectionType::BasePool;
+    if (s == "Zone")
+        return TilePackCollectionType::Zone;
+    if (s == "LiveOps")
+        return TilePackCollectionType::LiveOps;
+    if (s == "RewardedTiles")
+        return TilePackCollectionType::RewardedTiles;
+    if (s == "DailyChallenge")
+        return TilePackCollectionType::DailyChallenge;
     return std::nullopt;
 }
 
 std::optional<TilePackUpgradeType> UpgradeFromName(const std::string& s) {
-    if (s == "Base") return TilePackUpgradeType::Base;
-    if (s == "Extension1") return TilePackUpgradeType::Extension1;
-    if (s == "Extension2") return TilePackUpgradeType::Extension2;
+    if (s == "Base")
+        return TilePackUpgradeType::Base;
+    if (s == "Extension1")
+        return TilePackUpgradeType::Extension1;
+    if (s == "Extension2")
+        return TilePackUpgradeType::Extension2;
     return std::nullopt;
 }
 
@@ -83,21 +91,25 @@ bool TileCatalogue::LoadText(const std::string& text, Engine::SpriteRegistry& sp
         if (valid && entry.contains("type")) {
             auto t = entry["type"].is_string() ? TypeFromName(entry["type"].get<std::string>()) : std::nullopt;
             valid = t.has_value();
-            if (t) collection->Type = *t;
+            if (t)
+                collection->Type = *t;
         }
         if (valid && entry.contains("zone")) {
             auto z = entry["zone"].is_string() ? ZoneFromName(entry["zone"].get<std::string>()) : std::nullopt;
             valid = z.has_value();
-            if (z) collection->ZoneType = *z;
+            if (z)
+                collection->ZoneType = *z;
         }
         if (valid && entry.contains("upgrade")) {
             auto u = entry["upgrade"].is_string() ? UpgradeFromName(entry["upgrade"].get<std::string>()) : std::nullopt;
             valid = u.has_value();
-            if (u) collection->UpgradeType = *u;
+            if (u)
+                collection->UpgradeType = *u;
         }
         if (valid && entry.contains("price")) {
             valid = entry["price"].is_number_integer();
-            if (valid) collection->CoinPrice = entry["price"].get<int32_t>();
+            if (valid)
+                collection->CoinPrice = entry["price"].get<int32_t>();
         }
         if (valid) {
             valid = entry.contains("pictures") && entry["pictures"].is_array();
@@ -105,7 +117,8 @@ bool TileCatalogue::LoadText(const std::string& text, Engine::SpriteRegistry& sp
         if (valid) {
             for (const auto& p : entry["pictures"]) {
                 if (!p.is_string() || !IsPictureCode(p.get<std::string>())) {
-                    Engine::Log::Error("[ERR][TILES] Collection \"" + name + "\": a picture code is not valid; skipped");
+                    Engine::Log::Error("[ERR][TILES] Collection \"" + name +
+                                       "\": a picture code is not valid; skipped");
                     continue;
                 }
                 auto type = std::make_unique<TileType>();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Asset.h"
-#include "gameplay/standins/ZoneType.h"
+#include "engine/Math.h"
 #include "gameplay/tiles/TilePackTypes.h"
 #include "gameplay/tiles/TileType.h"
-#include "engine/Math.h"
+#include "gameplay/tiles/ZoneType.h"
 
 #include <cstdint>
 #include <string>

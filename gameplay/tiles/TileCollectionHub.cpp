@@ -1,8 +1,8 @@
 #include "gameplay/tiles/TileCollectionHub.h"
 
-#include "gameplay/standins/TilePackProgressData.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
 #include "gameplay/tiles/ContentFields.h"
+#include "gameplay/tiles/TilePackProgressData.h"
 
 #include "engine/Log.h"
 
@@ -46,8 +46,8 @@ void TileCollectionHub::Initialize() {
     _rewardedCollection = FirstOfType(TilePackCollectionType::RewardedTiles);
     for (size_t i = 0; i < AllCollections.size(); ++i) {
         if (TileCollection* c = AllCollections[i]) {
-            TilePackItemState state = ProgressData ? ProgressData->GetCollectionState(static_cast<int32_t>(i))
-                                                   : TilePackItemState::Locked;
+            TilePackItemState state =
+                ProgressData ? ProgressData->GetCollectionState(static_cast<int32_t>(i)) : TilePackItemState::Locked;
             c->Initialise(static_cast<int32_t>(i), state, TileSetColorsList);
         }
     }
@@ -155,7 +155,8 @@ std::vector<TileType*> TileCollectionHub::GetCollectionTiles() {
 
 std::vector<TileType*> TileCollectionHub::GetUnlockedRewardedTiles() const {
     std::vector<TileType*> out;
-    TileCollection* rewarded = _rewardedCollection ? _rewardedCollection : FirstOfType(TilePackCollectionType::RewardedTiles);
+    TileCollection* rewarded =
+        _rewardedCollection ? _rewardedCollection : FirstOfType(TilePackCollectionType::RewardedTiles);
     if (!rewarded || !ProgressData || rewarded->TilesArray.empty()) {
         return out;
     }
@@ -304,7 +305,8 @@ void TileCollectionHub::FirstPackBought(int32_t index) {
 }
 
 TileType* TileCollectionHub::GetNextRewardedTile() const {
-    TileCollection* rewarded = _rewardedCollection ? _rewardedCollection : FirstOfType(TilePackCollectionType::RewardedTiles);
+    TileCollection* rewarded =
+        _rewardedCollection ? _rewardedCollection : FirstOfType(TilePackCollectionType::RewardedTiles);
     if (!rewarded || rewarded->TilesArray.empty()) {
         return nullptr;
     }
@@ -346,7 +348,7 @@ void TileCollectionHub::DebugAllPackUnlocked() {
     for (TileCollection* c : AllCollections) {
         if (c && c->Type == TilePackCollectionType::Zone) {
             ProgressData->AddPack(*c, c->ZoneType == Meta::ZoneType::Zone1 ? TilePackItemState::Active
-                                                                          : TilePackItemState::Locked);
+                                                                           : TilePackItemState::Locked);
         }
     }
 }
@@ -376,8 +378,8 @@ void TileCollectionHub::DebugAddPack() {
     if (TileCollection* pack = NewPackUnlocked(TilePackItemState::Locked)) {
         static const char* const names[] = {"Base", "Extension1", "Extension2"};
         int32_t upgrade = static_cast<int32_t>(pack->UpgradeType);
-        Engine::Log::Info(std::string(upgrade >= 0 && upgrade < 3 ? names[upgrade] : "Base") + " || Index  :: " +
-                          std::to_string(pack->CollectionIndex));
+        Engine::Log::Info(std::string(upgrade >= 0 && upgrade < 3 ? names[upgrade] : "Base") +
+                          " || Index  :: " + std::to_string(pack->CollectionIndex));
     }
 }
 

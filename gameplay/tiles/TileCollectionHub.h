@@ -3,10 +3,10 @@
 #include "core/Asset.h"
 #include "core/events/GameEvent.h"
 #include "core/variables/DBVariables.h"
-#include "gameplay/standins/ZoneType.h"
 #include "gameplay/tiles/TileCollection.h"
 #include "gameplay/tiles/TilePackTypes.h"
 #include "gameplay/tiles/TileType.h"
+#include "gameplay/tiles/ZoneType.h"
 
 #include <cstdint>
 #include <string>

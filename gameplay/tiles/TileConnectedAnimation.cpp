@@ -15,7 +15,9 @@ void TileConnectionInfo::SetConnectionState(bool on) const {
     Transform->SetLocalScale({s, s, s});
 }
 
-bool TileConnectionInfo::IsActive() const { return Transform && Transform->ActiveSelf(); }
+bool TileConnectionInfo::IsActive() const {
+    return Transform && Transform->ActiveSelf();
+}
 
 void TileConnectedAnimation::SetConnection(TileConnectedType type) {
     ConnectedType = type;

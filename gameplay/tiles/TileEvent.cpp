@@ -30,16 +30,16 @@ void TileEvent::Raise(Tile* tile) {
     }
     --raising_;
     if (raising_ == 0 && hasHoles_) {
-        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                       [](const Handler& h) { return h.function == nullptr; }),
-                        handlers_.end());
+        handlers_.erase(
+            std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.function == nullptr; }),
+            handlers_.end());
         hasHoles_ = false;
     }
 }
 
 size_t TileEvent::Count() const {
-    return static_cast<size_t>(std::count_if(handlers_.begin(), handlers_.end(),
-                                             [](const Handler& h) { return h.function != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.function != nullptr; }));
 }
 
 } // namespace QM::Tiles

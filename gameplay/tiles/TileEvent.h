@@ -20,8 +20,7 @@ public:
         bool operator==(const Handler&) const = default;
     };
 
-    template <typename C, void (C::*Method)(Tile*)>
-    static Handler Make(C* owner) {
+    template <typename C, void (C::*Method)(Tile*)> static Handler Make(C* owner) {
         return {owner, [](void* o, Tile* t) { (static_cast<C*>(o)->*Method)(t); }};
     }
 

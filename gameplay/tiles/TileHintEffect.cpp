@@ -1,6 +1,6 @@
 #include "gameplay/tiles/TileHintEffect.h"
 
-#include "gameplay/standins/AutoHintSystem.h"
+#include "gameplay/hint/AutoHintSystem.h"
 
 #include "engine/Runtime.h"
 #include "engine/tween/TweenSystem.h"

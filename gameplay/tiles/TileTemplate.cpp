@@ -1,6 +1,6 @@
 #include "gameplay/tiles/TileTemplate.h"
 
-#include "gameplay/standins/JigsawTileAnimation.h"
+#include "contracts/JigsawTileAnimation.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileConnectedAnimation.h"
 #include "gameplay/tiles/TileHintEffect.h"

@@ -23,7 +23,8 @@ void TouchInput2D::OnPointerDown(const Engine::PointerEvent& event) {
         return;
     }
     for (size_t i = 0; i < hit->ComponentCount(); ++i) {
-        if (auto* touchable = dynamic_cast<ITouchable*>(hit->ComponentAt(i)); touchable && hit->ComponentAt(i)->Enabled()) {
+        if (auto* touchable = dynamic_cast<ITouchable*>(hit->ComponentAt(i));
+            touchable && hit->ComponentAt(i)->Enabled()) {
             touchable->TouchBegan();
             return;
         }

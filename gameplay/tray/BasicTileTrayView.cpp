@@ -21,7 +21,9 @@ void BasicTileTrayView::Slide(float from, float to) {
     _tween = Engine::Tweens::MoveY(Engine::TweenSystem::Of(*GetRuntime()), o, to, AnimationDuration);
 }
 
-void BasicTileTrayView::Show() { Slide(OffScreenY, OnScreenY); }
+void BasicTileTrayView::Show() {
+    Slide(OffScreenY, OnScreenY);
+}
 
 void BasicTileTrayView::Hide() {
     Slide(OnScreenY, OffScreenY);
@@ -40,7 +42,9 @@ void BasicTileTrayView::StopTrayAlert() {
     }
 }
 
-bool BasicTileTrayView::AlertShown() const { return Glow && Glow->GetObject()->ActiveSelf(); }
+bool BasicTileTrayView::AlertShown() const {
+    return Glow && Glow->GetObject()->ActiveSelf();
+}
 
 float BasicTileTrayView::TrayYForTiles() {
     // Tiles sit where the slots are once the tray is in place.

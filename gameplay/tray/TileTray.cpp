@@ -1,6 +1,6 @@
 #include "gameplay/tray/TileTray.h"
 
-#include "gameplay/standins/CoinSpawn.h"
+#include "contracts/CoinSpawn.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileList.h"
 #include "gameplay/tiles/TileRef.h"
@@ -26,8 +26,12 @@ void TileTray::Configure(const nlohmann::json& fields) {
     Keel::Variables::ReadField(fields, "TrayStartPosition", TrayStartPosition, asset);
 }
 
-int32_t TileTray::Limit() const { return TrayLimit ? TrayLimit->GetValue() : 7; }
-int32_t TileTray::Count() const { return TrayTiles ? static_cast<int32_t>(TrayTiles->Count()) : 0; }
+int32_t TileTray::Limit() const {
+    return TrayLimit ? TrayLimit->GetValue() : 7;
+}
+int32_t TileTray::Count() const {
+    return TrayTiles ? static_cast<int32_t>(TrayTiles->Count()) : 0;
+}
 
 void TileTray::CreateTray(ITrayGameState* gameState) {
     _gameState = gameState;
@@ -114,9 +118,9 @@ Engine::Vec3 TileTray::IncomingTile(Tile* tile) {
     }
     _tilesOrder.push_back(tile);
     if (!_delayTween.IsPlaying() && Runtime) {
-        _delayTween =
-            Engine::Tweens::DelayedCall(Engine::TweenSystem::Of(*Runtime), AlertCheckDelay, [this] { CheckTrayAlertState(); })
-                .SetRealTime();
+        _delayTween = Engine::Tweens::DelayedCall(Engine::TweenSystem::Of(*Runtime), AlertCheckDelay, [this] {
+                          CheckTrayAlertState();
+                      }).SetRealTime();
     }
     return PositionAtIndex(index, tile->TileUnitSize());
 }
@@ -265,9 +269,13 @@ void TileTray::ReserveSlot(Tile* tile) {
     }
 }
 
-int32_t TileTray::TileInTrayCount() const { return Count(); }
+int32_t TileTray::TileInTrayCount() const {
+    return Count();
+}
 
-Engine::Vec3 TileTray::TrayWorldPosition() { return PositionAtIndex(0, 0.0f); }
+Engine::Vec3 TileTray::TrayWorldPosition() {
+    return PositionAtIndex(0, 0.0f);
+}
 
 Engine::Vec3 TileTray::PositionAtIndex(int32_t index, float tileSize) {
     if (ITileTrayView* view = GetTileTrayView()) {
@@ -277,7 +285,9 @@ Engine::Vec3 TileTray::PositionAtIndex(int32_t index, float tileSize) {
     return {TrayStartPosition.x + i * tileSize, TrayStartPosition.y, TrayStartPosition.z - 0.01f * i};
 }
 
-bool TileTray::ContainsElement(const Tiles::TileType* tileType) const { return GetCountOfElement(tileType) > 0; }
+bool TileTray::ContainsElement(const Tiles::TileType* tileType) const {
+    return GetCountOfElement(tileType) > 0;
+}
 
 int32_t TileTray::GetCountOfElement(const Tiles::TileType* tileType) const {
     if (!TrayTiles) {
@@ -312,7 +322,9 @@ std::vector<int32_t> TileTray::TileBoardIndices() const {
     return out;
 }
 
-bool TileTray::HasExtraSlot() const { return Limit() == 8; }
+bool TileTray::HasExtraSlot() const {
+    return Limit() == 8;
+}
 
 void TileTray::ExtraSlotRvStateCheck() {
     if (ITileTrayView* view = GetTileTrayView()) {

@@ -1,9 +1,9 @@
 #include "gameplay/trayview/TileTrayView.h"
 
 #include "analytics/AnalyticsSystem.h"
-#include "app/floaters/GenericFloaterSpawnData.h"
 #include "gameplay/tray/TileTray.h"
 #include "gameplay/trayview/TileTrayRedBarIndicator.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
 
 #include "engine/Runtime.h"
 #include "engine/tween/Animator.h"
@@ -266,7 +266,8 @@ void TileTrayView::ExtraSlotButtonClicked() {
         return;
     }
     if (ShowGenericFloater) {
-        ShowGenericFloater->Raise(UI::GenericFloaterSpawnData(UnlockFloaterY, "Unlocks At Level " + std::to_string(unlock)));
+        ShowGenericFloater->Raise(
+            UI::GenericFloaterSpawnData(UnlockFloaterY, "Unlocks At Level " + std::to_string(unlock)));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "gameplay/trayview/TileTrayViewTemplate.h"
 
-#include "app/widgets/ViewBuilder.h"
 #include "gameplay/trayview/TileTrayRedBarIndicator.h"
 #include "gameplay/trayview/TileTrayView.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include "engine/scene/TemplateFactory.h"
 #include "engine/tween/Animator.h"
@@ -31,11 +31,11 @@ void TileTrayViewTemplate::Register(Engine::TemplateFactory& factory, const std:
         std::unique_ptr<Engine::Object> root = b->CanvasRoot("TileTrayView", SortingOrder);
         auto* view = root->AddComponent<TileTrayView>();
 
-        Engine::Object* adjuster = ViewBuilder::Box(root.get(), "BannerAdjuster", {0.0f, 0.0f}, {1080.0f, 0.0f},
-                                                    {0.5f, 0.0f});
+        Engine::Object* adjuster =
+            ViewBuilder::Box(root.get(), "BannerAdjuster", {0.0f, 0.0f}, {1080.0f, 0.0f}, {0.5f, 0.0f});
         adjuster->Rect().pivot = {0.5f, 0.0f};
-        Engine::Object* inner = ViewBuilder::Box(adjuster, "InnerContainer", {0.0f, a.OnScreenY}, {1080.0f, 200.0f},
-                                                 {0.5f, 0.0f});
+        Engine::Object* inner =
+            ViewBuilder::Box(adjuster, "InnerContainer", {0.0f, a.OnScreenY}, {1080.0f, 200.0f}, {0.5f, 0.0f});
 
         Engine::Object* glow = ViewBuilder::Box(inner, "Glow", {0.0f, 0.0f}, {1000.0f, 190.0f});
         Engine::Image* glowImage = ViewBuilder::Solid(glow, Engine::Color(0.92f, 0.16f, 0.12f, 0.35f), 36.0f);

@@ -1,6 +1,6 @@
 #include "meta/getmorelives/GetExtraLifeState.h"
 
-#include "meta/standins/StoreSubstate.h"
+#include "contracts/StoreSubstate.h"
 
 namespace QM::Meta {
 

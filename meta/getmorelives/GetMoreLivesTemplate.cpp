@@ -1,6 +1,6 @@
 #include "meta/getmorelives/GetMoreLivesTemplate.h"
+#include "shell/sound/SoundBanks.h"
 
-#include "app/widgets/ViewBuilder.h"
 #include "engine/Object.h"
 #include "engine/scene/TemplateFactory.h"
 #include "engine/ui/Button.h"
@@ -11,6 +11,7 @@
 #include "meta/getmorelives/GetMoreLivesHeartAnimation.h"
 #include "meta/getmorelives/GetMoreLivesRefs.h"
 #include "meta/getmorelives/GetMoreLivesView.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ using QM::UI::ViewBuilder;
 
 constexpr Color Ink = Color::FromRgb(0x5a3a1e);
 
-Object* Picture(const ViewBuilder& b, Object* parent, const std::string& name, Vec2 at, Vec2 size, const std::string& art) {
+Object* Picture(const ViewBuilder& b, Object* parent, const std::string& name, Vec2 at, Vec2 size,
+                const std::string& art) {
     Object* o = ViewBuilder::Box(parent, name, at, size);
     Engine::Image* image = b.Art(o, art);
     image->SetRaycastTarget(false);
@@ -58,7 +60,8 @@ std::unique_ptr<Object> Build(const MetaAssets& a) {
     auto* refs = root->AddComponent<GetMoreLivesRefs>();
 
     Object* smallHeart = Picture(b, panel, "SmallHeart", {-320.0f, 430.0f}, {112.0f, 102.0f}, "heart");
-    refs->TopIconLivesCountText = Caption(smallHeart, "Count", {0.0f, 4.0f}, {80.0f, 70.0f}, "0", 46.0f, Color::White());
+    refs->TopIconLivesCountText =
+        Caption(smallHeart, "Count", {0.0f, 4.0f}, {80.0f, 70.0f}, "0", 46.0f, Color::White());
     refs->HudTimerText = Caption(panel, "HudTimer", {-160.0f, 430.0f}, {200.0f, 70.0f}, "", 44.0f, Ink);
     Picture(b, panel, "CoinIcon", {170.0f, 430.0f}, {86.0f, 86.0f}, "coin");
     refs->CoinsCountText = Caption(panel, "Coins", {290.0f, 430.0f}, {160.0f, 70.0f}, "0", 46.0f, Ink);

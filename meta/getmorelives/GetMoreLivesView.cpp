@@ -1,6 +1,5 @@
 #include "meta/getmorelives/GetMoreLivesView.h"
 
-#include "app/sound/SoundBanks.h"
 #include "core/inventory/Inventory.h"
 #include "core/ui/UICloseReasons.h"
 #include "engine/Runtime.h"
@@ -13,6 +12,7 @@
 #include "meta/getmorelives/GetMoreLivesHeartAnimation.h"
 #include "meta/getmorelives/GetMoreLivesRefs.h"
 #include "meta/lives/EnergySystem.h"
+#include "shell/sound/SoundBanks.h"
 
 #include <string>
 
@@ -59,7 +59,8 @@ void GetMoreLivesView::AddListeners() {
     }
     auto add = [this](Engine::Button* button, void (GetMoreLivesView::*handler)()) {
         if (button) {
-            _listeners.emplace_back(button->HandleAs<Engine::Button>(), button->AddOnClick([this, handler] { (this->*handler)(); }));
+            _listeners.emplace_back(button->HandleAs<Engine::Button>(),
+                                    button->AddOnClick([this, handler] { (this->*handler)(); }));
         }
     };
     add(Refs->CoinButton, &GetMoreLivesView::CoinButtonPressed);

@@ -31,14 +31,20 @@ int32_t LimitedEnergyHelper::Max() const {
     }
     return EnergySystem ? EnergySystem->GetMaxEnergyCount() : 5;
 }
-int32_t LimitedEnergyHelper::Period() const { return LimitedEnergySO ? LimitedEnergySO->TimePerEnergyRefresh : 1800; }
-int32_t LimitedEnergyHelper::Count() const { return EnergySystem ? EnergySystem->GetEnergyCount() : 0; }
+int32_t LimitedEnergyHelper::Period() const {
+    return LimitedEnergySO ? LimitedEnergySO->TimePerEnergyRefresh : 1800;
+}
+int32_t LimitedEnergyHelper::Count() const {
+    return EnergySystem ? EnergySystem->GetEnergyCount() : 0;
+}
 void LimitedEnergyHelper::SetCount(int32_t count) {
     if (EnergySystem) {
         EnergySystem->SetEnergyCount(count);
     }
 }
-int32_t LimitedEnergyHelper::Counter() const { return NextRefillCounter ? NextRefillCounter->GetValue() : 0; }
+int32_t LimitedEnergyHelper::Counter() const {
+    return NextRefillCounter ? NextRefillCounter->GetValue() : 0;
+}
 void LimitedEnergyHelper::SetCounter(int32_t seconds) {
     if (NextRefillCounter) {
         NextRefillCounter->SetValue(seconds);
@@ -121,7 +127,9 @@ void LimitedEnergyHelper::TimerCompleted() {
     }
 }
 
-bool LimitedEnergyHelper::IsActive() { return Counter() > 0; }
+bool LimitedEnergyHelper::IsActive() {
+    return Counter() > 0;
+}
 
 bool LimitedEnergyHelper::UseEnergy() {
     if (!EnergySystem) {

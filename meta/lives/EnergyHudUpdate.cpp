@@ -1,12 +1,12 @@
 #include "meta/lives/EnergyHudUpdate.h"
 
-#include "app/floaters/GenericFloaterSpawnData.h"
-#include "app/sound/SoundBanks.h"
 #include "core/ui/UICloseReasons.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "meta/lives/EnergySystem.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
+#include "shell/sound/SoundBanks.h"
 
 #include <string>
 
@@ -40,7 +40,8 @@ void EnergyHudUpdate::OnEnable() {
         _clickId = HudButton->AddOnClick([this] { HudButtonPressed(); });
     }
     if (IsInfiniteLivesActive) {
-        IsInfiniteLivesActive->AddListener(Keel::Events::GameEventHandler::Bind(this, &EnergyHudUpdate::UpdateBoosterTag));
+        IsInfiniteLivesActive->AddListener(
+            Keel::Events::GameEventHandler::Bind(this, &EnergyHudUpdate::UpdateBoosterTag));
     }
 }
 

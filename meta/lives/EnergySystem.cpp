@@ -10,7 +10,9 @@ namespace QM::Meta {
 using ExtensionMethods::DateTime;
 using ExtensionMethods::DateTimeExtensions;
 
-DateTime EnergySystem::Now() { return DateTimeExtensions::DeviceNow(); }
+DateTime EnergySystem::Now() {
+    return DateTimeExtensions::DeviceNow();
+}
 
 void EnergySystem::Initialize() {
     if (LimitedEnergyHelper) {
@@ -71,9 +73,9 @@ std::string EnergySystem::RemainingText(int seconds) {
 }
 
 std::string EnergySystem::GetRefillRemainingDuration() const {
-    const int counter =
-        LimitedEnergyHelper && LimitedEnergyHelper->NextRefillCounter ? LimitedEnergyHelper->NextRefillCounter->GetValue()
-                                                                      : 0;
+    const int counter = LimitedEnergyHelper && LimitedEnergyHelper->NextRefillCounter
+                            ? LimitedEnergyHelper->NextRefillCounter->GetValue()
+                            : 0;
     return RemainingText(counter);
 }
 
@@ -82,8 +84,12 @@ void EnergySystem::SetEnergyCount(int value) {
         EnergyCount->SetValue(value);
     }
 }
-int EnergySystem::GetEnergyCount() const { return EnergyCount ? EnergyCount->GetValue() : 0; }
-int EnergySystem::GetMaxEnergyCount() const { return MaxEnergyCount ? MaxEnergyCount->GetValue() : 5; }
+int EnergySystem::GetEnergyCount() const {
+    return EnergyCount ? EnergyCount->GetValue() : 0;
+}
+int EnergySystem::GetMaxEnergyCount() const {
+    return MaxEnergyCount ? MaxEnergyCount->GetValue() : 5;
+}
 
 void EnergySystem::SetEnergyRefillDate(DateTime date) {
     if (EnergyRefillTime) {
@@ -91,7 +97,8 @@ void EnergySystem::SetEnergyRefillDate(DateTime date) {
     }
 }
 DateTime EnergySystem::GetEnergyRefillDate() const {
-    return DateTime::FromUnixSeconds(EnergyRefillTime ? EnergyRefillTime->GetValue() : DateTimeExtensions::ToEpoch(DateTime::MinValue()));
+    return DateTime::FromUnixSeconds(EnergyRefillTime ? EnergyRefillTime->GetValue()
+                                                      : DateTimeExtensions::ToEpoch(DateTime::MinValue()));
 }
 
 void EnergySystem::SetInfiniteEnergyEndDate(DateTime date) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "contracts/MainMenuTabType.h"
 #include "core/Asset.h"
 #include "engine/render/DrawList.h"
-#include "meta/mainmenu/MainMenuTabType.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "meta/mainmenu/EventsTab.h"
 
+#include "contracts/ISpecialEvent.h"
 #include "core/helpers/UIExtensions.h"
 #include "engine/tween/Animator.h"
 #include "engine/ui/Text.h"
-#include "meta/standins/ISpecialEvent.h"
 
 namespace QM::Meta {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "contracts/MainMenuTabType.h"
 #include "core/variables/Variables.h"
 #include "engine/Object.h"
-#include "meta/mainmenu/MainMenuTabType.h"
 
 namespace Engine {
 class Animator;

@@ -1,9 +1,9 @@
 #include "meta/mainmenu/HomeTab.h"
 
-#include "app/standins/MicroBattlePassConfig.h"
+#include "contracts/ISpecialEvent.h"
+#include "contracts/MicroBattlePassConfig.h"
 #include "engine/scene/TemplateFactory.h"
 #include "meta/mainmenu/MMButtonBase.h"
-#include "meta/standins/ISpecialEvent.h"
 
 #include <stdexcept>
 
@@ -55,7 +55,9 @@ void HomeTab::SpawnUI(Engine::Object* widget) {
     widget->SetActive(true);
 }
 
-void HomeTab::UnLoadEventUI() { throw std::logic_error("HomeTab::UnLoadEventUI is not implemented"); }
+void HomeTab::UnLoadEventUI() {
+    throw std::logic_error("HomeTab::UnLoadEventUI is not implemented");
+}
 
 void HomeTab::FindButtonReferences() {
     HomeButtonsArray.clear();

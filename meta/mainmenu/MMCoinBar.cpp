@@ -1,6 +1,6 @@
 #include "meta/mainmenu/MMCoinBar.h"
 
-#include "app/widgets/ButtonClickAnimationConfig.h"
+#include "contracts/MainMenuTabType.h"
 #include "core/inventory/Inventory.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenSystem.h"
@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/Text.h"
-#include "meta/mainmenu/MainMenuTabType.h"
+#include "shell/widgets/ButtonClickAnimationConfig.h"
 
 #include <string>
 
@@ -51,13 +51,15 @@ void MMCoinBar::CoinButtonTapped() {
     const float wait = ButtonClickAnimationConfig ? ButtonClickAnimationConfig->ScaleBackTime : 0.4f;
     Engine::Handle<MMCoinBar> self = HandleAs<MMCoinBar>();
     _pageTween.Kill();
-    _pageTween = Engine::Tweens::DelayedCall(Engine::TweenSystem::Of(*rt), wait, [self] {
-                     if (MMCoinBar* bar = self.Get(); bar && bar->ScrollSnap) {
-                         bar->ScrollSnap->GoToPage(static_cast<int>(MainMenuTabType::Store));
-                     }
-                 })
-                     .SetRealTime()
-                     .SetTarget(GetObject());
+    _pageTween =
+        Engine::Tweens::DelayedCall(Engine::TweenSystem::Of(*rt), wait,
+                                    [self] {
+                                        if (MMCoinBar* bar = self.Get(); bar && bar->ScrollSnap) {
+                                            bar->ScrollSnap->GoToPage(static_cast<int>(MainMenuTabType::Store));
+                                        }
+                                    })
+            .SetRealTime()
+            .SetTarget(GetObject());
 }
 
 } // namespace QM::Meta

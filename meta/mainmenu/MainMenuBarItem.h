@@ -1,7 +1,7 @@
 #pragma once
 
+#include "contracts/MainMenuTabType.h"
 #include "engine/Object.h"
-#include "meta/mainmenu/MainMenuTabType.h"
 
 namespace Engine {
 class Animator;

@@ -1,10 +1,12 @@
 #include "meta/mainmenu/MainMenuNotificationIcon.h"
 
-#include "gameplay/standins/TilePackProgressData.h"
+#include "gameplay/tiles/TilePackProgressData.h"
 
 namespace QM::Meta {
 
-void MainMenuNotificationIcon::Init(MainMenuTabType tabType) { GetObject()->SetActive(tabType == MainMenuTabType::WorldMap); }
+void MainMenuNotificationIcon::Init(MainMenuTabType tabType) {
+    GetObject()->SetActive(tabType == MainMenuTabType::WorldMap);
+}
 
 void MainMenuNotificationIcon::Refresh() {
     if (Container) {

@@ -31,13 +31,15 @@ float MainMenuPanelAnimation::PlayMoveIn(MainMenuTabType /*tab*/) {
     FooterAnimation(AnimationType::MoveIn);
     _disableAnimatorWaitTween.Kill();
     Engine::Handle<MainMenuPanelAnimation> self = HandleAs<MainMenuPanelAnimation>();
-    _disableAnimatorWaitTween = Engine::Tweens::DelayedCall(tweens, 3.0f, [self] {
-                                    if (MainMenuPanelAnimation* p = self.Get(); p && p->Animator) {
-                                        p->Animator->SetEnabled(false);
-                                    }
-                                })
-                                    .SetRealTime()
-                                    .SetTarget(GetObject());
+    _disableAnimatorWaitTween =
+        Engine::Tweens::DelayedCall(tweens, 3.0f,
+                                    [self] {
+                                        if (MainMenuPanelAnimation* p = self.Get(); p && p->Animator) {
+                                            p->Animator->SetEnabled(false);
+                                        }
+                                    })
+            .SetRealTime()
+            .SetTarget(GetObject());
     return _transitionInDuration;
 }
 
@@ -49,8 +51,8 @@ float MainMenuPanelAnimation::PlayMoveOut(MainMenuTabType tab) {
         Engine::TweenSystem& tweens = Engine::TweenSystem::Of(*rt);
         _panelFade.Kill();
         if (PanelCanvasGroup) {
-            _panelFade = Engine::Tweens::Fade(tweens, PanelCanvasGroup, 0.0f, home ? 0.2f : 0.7f)
-                             .SetDelay(home ? 1.0f : 0.0f);
+            _panelFade =
+                Engine::Tweens::Fade(tweens, PanelCanvasGroup, 0.0f, home ? 0.2f : 0.7f).SetDelay(home ? 1.0f : 0.0f);
         }
     }
     if (Animator) {
@@ -66,9 +68,9 @@ void MainMenuPanelAnimation::FooterAnimation(AnimationType type) {
         return;
     }
     _footerTween.Kill();
-    _footerTween = Engine::Tweens::AnchorPosY(Engine::TweenSystem::Of(*rt), FooterRect,
-                                              type == AnimationType::MoveIn ? _footerInY : _footerOutY,
-                                              ANIMATION_DURATION);
+    _footerTween =
+        Engine::Tweens::AnchorPosY(Engine::TweenSystem::Of(*rt), FooterRect,
+                                   type == AnimationType::MoveIn ? _footerInY : _footerOutY, ANIMATION_DURATION);
 }
 
 void MainMenuPanelAnimation::StopAllAnimations() {

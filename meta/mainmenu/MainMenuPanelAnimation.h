@@ -1,8 +1,8 @@
 #pragma once
 
+#include "contracts/MainMenuTabType.h"
 #include "engine/Object.h"
 #include "engine/tween/TweenHandle.h"
-#include "meta/mainmenu/MainMenuTabType.h"
 
 namespace Engine {
 class Animator;

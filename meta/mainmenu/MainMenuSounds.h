@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/sound/SoundBanks.h"
+#include "shell/sound/SoundBanks.h"
 
 namespace QM::Meta {
 

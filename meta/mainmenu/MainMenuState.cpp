@@ -1,14 +1,14 @@
 #include "meta/mainmenu/MainMenuState.h"
 
 #include "analytics/AnalyticsSystem.h"
-#include "app/standins/RemoteConfig.h"
-#include "app/standins/SocialRemoteReader.h"
-#include "app/standins/StarChestSpawnData.h"
+#include "contracts/SocialRemoteReader.h"
 #include "core/helpers/GyroInput.h"
 #include "core/ui/UIViewState.h"
 #include "engine/Log.h"
 #include "gameplay/tiles/TileCollectionHub.h"
 #include "meta/mainmenu/MainMenuView.h"
+#include "meta/starchest/StarChestSpawnData.h"
+#include "shell/config/RemoteConfig.h"
 
 namespace QM::Meta {
 
@@ -17,7 +17,9 @@ void MainMenuState::Configure(const nlohmann::json& fields) {
     Keel::Variables::ReadField(fields, "MainMenuViewTemplate", MainMenuViewTemplate, name());
 }
 
-MainMenuView* MainMenuState::GetMainMenuView() const { return _mainMenuView.Get(); }
+MainMenuView* MainMenuState::GetMainMenuView() const {
+    return _mainMenuView.Get();
+}
 
 void MainMenuState::LogUIAnalytics(AnalyticsViewAction action) {
     if (Analytics) {

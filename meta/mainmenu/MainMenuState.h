@@ -1,10 +1,10 @@
 #pragma once
 
+#include "contracts/MainMenuTabType.h"
 #include "core/events/GameEvent.h"
 #include "core/statemachine/State.h"
 #include "core/variables/Variables.h"
 #include "engine/Handle.h"
-#include "meta/mainmenu/MainMenuTabType.h"
 
 #include <string>
 

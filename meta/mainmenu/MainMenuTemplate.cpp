@@ -1,9 +1,7 @@
 #include "meta/mainmenu/MainMenuTemplate.h"
 
-#include "app/widgets/ButtonClick.h"
-#include "app/widgets/CurveTextMesh.h"
-#include "app/widgets/UIElementBounce.h"
-#include "app/widgets/ViewBuilder.h"
+#include "contracts/DailyChallengeTab.h"
+#include "contracts/StoreView.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/scene/TemplateFactory.h"
@@ -17,18 +15,20 @@
 #include "meta/lives/EnergyHudUpdate.h"
 #include "meta/mainmenu/EventsTab.h"
 #include "meta/mainmenu/HomeTab.h"
+#include "meta/mainmenu/MMCoinBar.h"
+#include "meta/mainmenu/MMPlayButton.h"
 #include "meta/mainmenu/MainMenuBarItem.h"
 #include "meta/mainmenu/MainMenuNotificationIcon.h"
 #include "meta/mainmenu/MainMenuPanelAnimation.h"
+#include "meta/mainmenu/MainMenuTilePackFtue.h"
 #include "meta/mainmenu/MainMenuView.h"
-#include "meta/mainmenu/MMCoinBar.h"
-#include "meta/mainmenu/MMPlayButton.h"
 #include "meta/mainmenu/ZenRushPlayButtonVisualisation.h"
-#include "meta/standins/DailyChallengeTab.h"
-#include "meta/standins/MainMenuTilePackFtue.h"
-#include "meta/standins/MMRegionCard.h"
-#include "meta/standins/StoreView.h"
-#include "meta/standins/ZoneView.h"
+#include "meta/worldmap/MMRegionCard.h"
+#include "meta/worldmap/ZoneView.h"
+#include "shell/widgets/ButtonClick.h"
+#include "shell/widgets/CurveTextMesh.h"
+#include "shell/widgets/UIElementBounce.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include <memory>
 #include <string>
@@ -144,7 +144,8 @@ void BuildHeader(const ViewBuilder& b, const MetaAssets& a, Object* root, Engine
     Object* container = ViewBuilder::Fill(lives, "Container");
     ViewBuilder::Solid(container, Pill, 55.0f)->SetOutline(4.0f, Color::FromRgb(0xf6d38a));
     Object* eventContainer = ViewBuilder::Fill(lives, "EventContainer");
-    ViewBuilder::Solid(eventContainer, Color::FromRgb(0x7d3fa6, 0.9f), 55.0f)->SetOutline(4.0f, Color::FromRgb(0xf2ef00));
+    ViewBuilder::Solid(eventContainer, Color::FromRgb(0x7d3fa6, 0.9f), 55.0f)
+        ->SetOutline(4.0f, Color::FromRgb(0xf2ef00));
     eventContainer->SetActive(false);
     auto* livesButton = lives->AddComponent<Engine::Button>();
     QM::UI::AddPressAnimation(livesButton, a.ButtonClickAnimationConfig);
@@ -224,7 +225,8 @@ Object* BuildHomePage(const ViewBuilder& b, const MetaAssets& a, Object* page) {
     plant->AddComponent<QM::UI::UIElementBounce>();
     page->AddComponent<MMRegionCard>();
 
-    Engine::Button* play = b.Button(page, "PlayButton", {0.0f, -470.0f}, {640.0f, 210.0f}, "button_green", "PLAY", 70.0f);
+    Engine::Button* play =
+        b.Button(page, "PlayButton", {0.0f, -470.0f}, {640.0f, 210.0f}, "button_green", "PLAY", 70.0f);
     Engine::Text* levelText = play->GetObject()->Find("Caption")->GetComponent<Engine::Text>();
     levelText->SetBestFit(true, 30.0f);
     play->GetObject()->Find("Caption")->Rect().anchoredPosition = {50.0f, 6.0f};
@@ -280,7 +282,8 @@ Object* BuildMapPage(const ViewBuilder& b, const MetaAssets& a, Object* page) {
         b.Art(card.Root, "panel", true)->SetRaycastTarget(false);
         card.Title = Caption(card.Root, "Title", {-60.0f, 30.0f}, {640.0f, 80.0f}, "", 52.0f, Ink);
         card.Title->SetAlignment(Engine::TextAlignH::Left, Engine::TextAlignV::Middle);
-        card.Info = Caption(card.Root, "Info", {-60.0f, -40.0f}, {640.0f, 60.0f}, "", 38.0f, Color::FromRgb(0x8a6a48), false);
+        card.Info =
+            Caption(card.Root, "Info", {-60.0f, -40.0f}, {640.0f, 60.0f}, "", 38.0f, Color::FromRgb(0x8a6a48), false);
         card.Info->SetAlignment(Engine::TextAlignH::Left, Engine::TextAlignV::Middle);
         card.Lock = Icon(b, card.Root, "Lock", {350.0f, 0.0f}, {90.0f, 105.0f}, "lock");
         card.Done = Icon(b, card.Root, "Done", {350.0f, 0.0f}, {100.0f, 100.0f}, "level_node_done");

@@ -1,15 +1,15 @@
 #include "meta/mainmenu/MainMenuView.h"
 
-#include "app/standins/MicroBattlePassConfig.h"
-#include "app/standins/ZenRushConfig.h"
+#include "contracts/LiveOpsSystem.h"
+#include "contracts/MicroBattlePassConfig.h"
+#include "contracts/ZenRushConfig.h"
 #include "engine/ui/PagedScrollView.h"
-#include "gameplay/standins/LiveOpsSystem.h"
+#include "gameplay/design/WorldMapData.h"
 #include "meta/mainmenu/MainMenuBarItem.h"
 #include "meta/mainmenu/MainMenuPanelAnimation.h"
 #include "meta/mainmenu/MainMenuSounds.h"
-#include "meta/standins/MMRegionCard.h"
-#include "meta/standins/MainMenuTilePackFtue.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "meta/mainmenu/MainMenuTilePackFtue.h"
+#include "meta/worldmap/MMRegionCard.h"
 
 namespace QM::Meta {
 
@@ -71,7 +71,9 @@ float MainMenuView::ShowPanel() {
     return PanelAnimation ? PanelAnimation->PlayMoveIn(_selectedTabType) : 1.0f;
 }
 
-float MainMenuView::HidePanel() { return PanelAnimation ? PanelAnimation->PlayMoveOut(_selectedTabType) : 0.7f; }
+float MainMenuView::HidePanel() {
+    return PanelAnimation ? PanelAnimation->PlayMoveOut(_selectedTabType) : 0.7f;
+}
 
 Engine::Routine MainMenuView::Show(MainMenuTabType tabType) {
     _selectedTabType = tabType;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "contracts/MainMenuTabType.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "meta/mainmenu/MainMenuTabType.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/standins/FullScreenAds.h"
+#include "contracts/FullScreenAds.h"
 #include "core/statemachine/State.h"
 #include "core/ui/UICloseReasons.h"
 #include "engine/Handle.h"

@@ -1,13 +1,14 @@
 #include "monetization/placement/FullScreenPlacements.h"
 
-#include "app/standins/MicroBattlePassConfig.h"
-#include "app/standins/OfferData.h"
-#include "app/standins/PopupStates.h"
+#include "contracts/MicroBattlePassConfig.h"
 #include "core/helpers/DateTimeExtensions.h"
 #include "core/ui/UIViewState.h"
 #include "core/variables/DBVariables.h"
 #include "engine/Log.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
+#include "live/dailychallenge/DailyChallengeFullscreenState.h"
+#include "monetization/extraslot/ExtraSlotState.h"
+#include "monetization/offers/OfferData.h"
 
 #include <algorithm>
 

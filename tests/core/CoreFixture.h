@@ -17,8 +17,7 @@ protected:
     }
     void TearDown() override { Keel::Variables::DBManager::Reset(); }
 
-    template <typename T>
-    std::unique_ptr<T> Make(const std::string& key, bool reset = true) {
+    template <typename T> std::unique_ptr<T> Make(const std::string& key, bool reset = true) {
         auto v = std::make_unique<T>();
         v->SetName(key);
         v->Key = key;

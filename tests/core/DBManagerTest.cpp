@@ -52,7 +52,8 @@ TEST_F(CloudImage, RestoreAppliesMembersByKindSkipsFailuresAndRefusesForeignKeys
 
     Engine::LogCapture log;
     // Z's overflow comes before a good member to show that the rest still applies.
-    auto copy = nlohmann::ordered_json::parse(R"({"A":"x","Z":99999999999,"T":"hello","GameSaveState":"{}","Nested":{"k":1}})");
+    auto copy =
+        nlohmann::ordered_json::parse(R"({"A":"x","Z":99999999999,"T":"hello","GameSaveState":"{}","Nested":{"k":1}})");
     int applied = DBManager::LoadJsonData(copy);
 
     EXPECT_EQ(a->GetValue(), 3);

@@ -33,7 +33,10 @@ TEST(DateHelpers, SpanTextsPickTheLargestUnit) {
         int64_t seconds;
         const char* text;
     } cases[] = {
-        {86400 + 5 * 3600 + 59 * 60, "1D 5H"}, {3 * 3600 + 7 * 60, "3H 7M"}, {59, "0M 59S"}, {-90, "-1M -30S"},
+        {86400 + 5 * 3600 + 59 * 60, "1D 5H"},
+        {3 * 3600 + 7 * 60, "3H 7M"},
+        {59, "0M 59S"},
+        {-90, "-1M -30S"},
         {3600, "1H 0M"},
     };
     for (const auto& c : cases) {
@@ -98,13 +101,16 @@ TEST(TimeMachine, TicksOncePerSecondOfGameTimeAndNotDuringAPause) {
     QM::TimeMachine::TimeMachine machine;
     machine.TickEvent = &tick;
     rt.Routines().Start(machine.Tick(), rt.PersistentHost());
-    for (int i = 0; i < 35; ++i) rt.Step(0.1f);
+    for (int i = 0; i < 35; ++i)
+        rt.Step(0.1f);
     EXPECT_EQ(ticks, 3);
     rt.SetPaused(true);
-    for (int i = 0; i < 600; ++i) rt.Step(0.1f);
+    for (int i = 0; i < 600; ++i)
+        rt.Step(0.1f);
     EXPECT_EQ(ticks, 3);
     rt.SetPaused(false);
-    for (int i = 0; i < 6; ++i) rt.Step(0.1f);
+    for (int i = 0; i < 6; ++i)
+        rt.Step(0.1f);
     EXPECT_EQ(ticks, 4) << "no burst after the pause";
 }
 
@@ -122,7 +128,8 @@ TEST(RoutineHandler, StaticRoutinesOutliveTheObjectThatAskedForThem) {
     };
     auto handle = CustomUtilities::RoutineHandler::StartStaticRoutine(body(&steps));
     asker->SetActive(false);
-    for (int i = 0; i < 5; ++i) rt.Step(0.016f);
+    for (int i = 0; i < 5; ++i)
+        rt.Step(0.016f);
     EXPECT_EQ(steps, 3);
     EXPECT_FALSE(handle.IsRunning());
     CustomUtilities::RoutineHandler::SetRuntime(nullptr);

@@ -57,11 +57,13 @@ protected:
         return o ? o->Rect().anchoredPosition.x : NAN;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Step(Dt);
+        for (int i = 0; i < n; ++i)
+            rt.Step(Dt);
     }
     std::vector<std::string> Reports() const {
         std::vector<std::string> out;
-        for (const auto& c : analytics.Calls()) out.push_back(c.args[0] + ":" + c.args[1]);
+        for (const auto& c : analytics.Calls())
+            out.push_back(c.args[0] + ":" + c.args[1]);
         return out;
     }
 

@@ -23,7 +23,8 @@ public:
     Engine::Routine Init(IState* l) override {
         co_await State::Init(l);
         Note("Init");
-        if (onInit) onInit();
+        if (onInit)
+            onInit();
     }
     Engine::Routine Execute() override {
         Note("Execute");
@@ -31,14 +32,16 @@ public:
     }
     Engine::Routine Tick() override {
         Note("Tick");
-        if (onTick) onTick();
+        if (onTick)
+            onTick();
         for (int i = 0; i < tickFrames; ++i) {
             co_await Engine::NextFrame();
         }
     }
     Engine::Routine Exit() override {
         Note("Exit");
-        if (onExit) onExit();
+        if (onExit)
+            onExit();
         co_return;
     }
     Engine::Routine Pause() override {
@@ -48,7 +51,8 @@ public:
     Engine::Routine Resume() override {
         co_await State::Resume();
         Note("Resume");
-        if (onResume) onResume();
+        if (onResume)
+            onResume();
     }
     Engine::Routine Cleanup() override {
         co_await State::Cleanup();
@@ -57,7 +61,8 @@ public:
 
 private:
     void Note(const char* step) {
-        if (!log_->empty()) *log_ += ' ';
+        if (!log_->empty())
+            *log_ += ' ';
         *log_ += name() + "." + step;
     }
     std::string* log_;
@@ -77,7 +82,8 @@ protected:
     }
     // Steps frames and drops the per-pass ticks from the log, so tests read the moves only.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Step(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            rt.Step(1.0f / 60.0f);
     }
     std::string Moves() const {
         std::string out;
@@ -86,10 +92,12 @@ protected:
             size_t end = log.find(' ', pos);
             std::string word = log.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
             if (word.find(".Tick") == std::string::npos) {
-                if (!out.empty()) out += ' ';
+                if (!out.empty())
+                    out += ' ';
                 out += word;
             }
-            if (end == std::string::npos) break;
+            if (end == std::string::npos)
+                break;
             pos = end + 1;
         }
         return out;
@@ -173,7 +181,8 @@ TEST_F(StateMachineTest, CleanupAllPausedStatesRunsNewestFirstOnlyForTheCurrentS
     fsm.Transition(To(transitions, &level));
     Frames(2);
     EXPECT_TRUE(fsm.PausedStates.empty());
-    EXPECT_EQ(Moves(), "Menu.Init Menu.Execute Menu.Pause A.Init A.Execute A.Exit Level.Init Menu.Cleanup Level.Execute");
+    EXPECT_EQ(Moves(),
+              "Menu.Init Menu.Execute Menu.Pause A.Init A.Execute A.Exit Level.Init Menu.Cleanup Level.Execute");
 }
 
 TEST_F(StateMachineTest, TransitionGoesBeforeAResumeWhichRunsInALaterPass) {

@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "core/variables/ChangeGroup.h"
 #include "core/variables/DBVariables.h"
 #include "engine/Log.h"
 
@@ -205,4 +206,34 @@ TEST(PersistedVariables, ValueSurvivesARestartOnTheSameProfileFile) {
         DBManager::Reset();
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(Variables, WritesInsideAChangeGroupReachTheDiskTogetherAtTheEndOfTheOutermostGroup) {
+    auto wins = Make<DBInt>("GameWins");
+    auto level = Make<DBInt>("GameLevel");
+    auto won = Make<DBBool>("LevelWon");
+    wins->OnEnable();
+    level->OnEnable();
+    won->OnEnable();
+    const int flushesBefore = store.FlushCount();
+    {
+        Keel::Variables::ChangeGroup outer;
+        wins->SetValue(4);
+        {
+            Keel::Variables::ChangeGroup inner;
+            level->SetValue(5);
+        }
+        EXPECT_FALSE(store.Committed().Has("GameLevel")) << "an inner group must not commit";
+        won->SetValue(true);
+        EXPECT_EQ(wins->GetValue(), 4) << "reads inside a group see its writes";
+        EXPECT_FALSE(store.Committed().Has("GameWins"));
+        // A kill now loses the whole group, never half of it.
+        EXPECT_EQ(store.FlushCount(), flushesBefore);
+    }
+    EXPECT_EQ(store.FlushCount(), flushesBefore + 1);
+    EXPECT_EQ(store.Committed().GetInt("GameWins", 0), 4);
+    EXPECT_EQ(store.Committed().GetInt("GameLevel", 0), 5);
+    // Outside any group an int write flushes on its own again.
+    wins->SetValue(6);
+    EXPECT_EQ(store.FlushCount(), flushesBefore + 2);
 }

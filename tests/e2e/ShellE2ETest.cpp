@@ -1,3 +1,4 @@
+#include "BoardSolver.h"
 #include "app/boot/SplashState.h"
 #include "app/root/GameRoot.h"
 #include "core/events/GameEvent.h"
@@ -6,18 +7,17 @@
 #include "engine/DeviceClock.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "frontend/FrontendApp.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Collider2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "frontend/FrontendApp.h"
 #include "gameplay/states/GameState.h"
 #include "gameplay/states/NormalGameState.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileList.h"
 #include "gameplay/tiles/TileType.h"
 #include "gameplay/tiles/statemachine/TileStates.h"
-#include "BoardSolver.h"
 #include "platform/IPreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -70,12 +70,12 @@ public:
 class StandInScreens : public QM::Application::IInstaller {
 public:
     std::string_view Name() const override { return "stand-in screens"; }
-    void Create(QM::Application::GameRoot& root) override {
+    void Create(QM::Application::InstallContext& root) override {
         countingMenu = &root.Assets().Create<CountingState>("E2EMainMenu");
         countingLevel = &root.Assets().Create<CountingLevelState>("E2ELevel");
     }
-    void Wire(QM::Application::GameRoot&) override {}
-    void Start(QM::Application::GameRoot& root) override {
+    void Wire(QM::Application::InstallContext&) override {}
+    void Start(QM::Application::InstallContext& root) override {
         auto* toMenu = root.Find<Keel::StateMachine::Transition>("MainMenuTransition");
         auto* toLevel = root.Find<Keel::StateMachine::Transition>("GameStateTransition");
         if (!toMenu->ToState) {
@@ -160,7 +160,7 @@ TEST(ShellEndToEnd, WithALifeTheProgramGoesFromTheSplashStraightIntoTheNextLevel
 // The whole game on the headless program, played by taps at tiles' screen positions.
 struct Player {
     Frontend::FrontendApp& app;
-    QM::Application::GameRoot& root;
+    QM::Application::InstallContext& root;
 
     Engine::Object* Find(const std::string& path) { return app.Runtime().FindPath(path); }
     bool Shown(const std::string& path) {
@@ -176,7 +176,9 @@ struct Player {
         }
         return done();
     }
-    void RunFor(float seconds) { RunUntil([] { return false; }, seconds); }
+    void RunFor(float seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
     bool TapPath(const std::string& path) {
         bool ok = app.Ui().Input().TapObject(path);
         app.RunFrame();
@@ -228,14 +230,16 @@ struct Player {
     // The free tiles, once the board has any (its entry animation may still run).
     std::vector<QM::Tiles::Tile*> FreeTiles() {
         std::vector<QM::Tiles::Tile*> free;
-        RunUntil([&] {
-            for (QM::Tiles::Tile* t : Board().list) {
-                if (OnBoardAndFree(t) && TapPoint(t)) {
-                    return true;
+        RunUntil(
+            [&] {
+                for (QM::Tiles::Tile* t : Board().list) {
+                    if (OnBoardAndFree(t) && TapPoint(t)) {
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, 5.0f);
+                return false;
+            },
+            5.0f);
         for (QM::Tiles::Tile* t : Board().list) {
             if (OnBoardAndFree(t) && TapPoint(t)) {
                 free.push_back(t);
@@ -294,8 +298,8 @@ TEST(ShellEndToEnd, PlaysTheRoadOfALevelThroughTheRealScreens) {
 
     // Continue starts level 2; a tray of seven unmatched tiles loses it.
     ASSERT_TRUE(player.TapPath("Boot/Popups/LevelCompleteView/MainPanel/Footer/ContinueButton"));
-    ASSERT_TRUE(player.RunUntil(
-        [&] { return !player.Shown("Boot/Popups/LevelCompleteView") && level->IsLevelReady(); }, 20.0f));
+    ASSERT_TRUE(player.RunUntil([&] { return !player.Shown("Boot/Popups/LevelCompleteView") && level->IsLevelReady(); },
+                                20.0f));
     for (int taps = 0; taps < 7; ++taps) {
         std::map<const QM::Tiles::TileType*, int> inTray;
         for (QM::Tiles::Tile* t : player.Tray().list) {
@@ -314,8 +318,8 @@ TEST(ShellEndToEnd, PlaysTheRoadOfALevelThroughTheRealScreens) {
     }
     ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/LevelFailView"); }, 20.0f));
     EXPECT_EQ(TextOf(player.Find("Boot/Popups/LevelFailView/Panel/Ribbon/Title")), "Level 2");
-    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/LevelFailView/Panel/Footer/HomeButton"); },
-                                15.0f));
+    ASSERT_TRUE(
+        player.RunUntil([&] { return player.Shown("Boot/Popups/LevelFailView/Panel/Footer/HomeButton"); }, 15.0f));
     player.RunFor(1.0f);
     ASSERT_TRUE(player.TapPath("Boot/Popups/LevelFailView/Panel/Footer/HomeButton"));
     ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/MainMenuView"); }, 20.0f));
@@ -337,8 +341,8 @@ TEST(ShellEndToEnd, StartsWithASavedLevelAndResumesIt) {
         Player player{program.app, *program.root};
         auto* level = dynamic_cast<QM::GamePlay::NormalGameState*>(program.screens->level);
         ASSERT_NE(level, nullptr);
-        ASSERT_TRUE(player.RunUntil([&] { return program.screens->machine->CurrentState == level && level->IsLevelReady(); },
-                                    30.0f));
+        ASSERT_TRUE(player.RunUntil(
+            [&] { return program.screens->machine->CurrentState == level && level->IsLevelReady(); }, 30.0f));
         // Two tiles of different pictures, so nothing merges.
         auto free = player.FreeTiles();
         ASSERT_GE(free.size(), 2u);
@@ -375,8 +379,8 @@ TEST(ShellEndToEnd, StartsWithASavedLevelAndResumesIt) {
     }));
     Player player{again.app, *again.root};
     auto* level = dynamic_cast<QM::GamePlay::NormalGameState*>(again.screens->level);
-    ASSERT_TRUE(player.RunUntil([&] { return again.screens->machine->CurrentState == level && level->IsLevelReady(); },
-                                30.0f));
+    ASSERT_TRUE(
+        player.RunUntil([&] { return again.screens->machine->CurrentState == level && level->IsLevelReady(); }, 30.0f));
     player.RunFor(1.0f);
     std::vector<std::string> resumed;
     for (QM::Tiles::Tile* t : player.Tray().list) {

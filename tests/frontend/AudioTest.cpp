@@ -45,7 +45,7 @@ TEST(SdlAudio, ResamplingShortensByThePitchAndInterpolates) {
     EXPECT_EQ(twice, (std::vector<int16_t>{0, 100, 20, 120}));
     auto half = Frontend::SdlAudio::Resample(stereo, 4, 2, 0.5f);
     ASSERT_EQ(half.size(), 16u);
-    EXPECT_EQ(half[2], 5);   // halfway between the first two left samples
+    EXPECT_EQ(half[2], 5); // halfway between the first two left samples
     EXPECT_EQ(half[3], 105);
     EXPECT_TRUE(Frontend::SdlAudio::Resample(stereo, 4, 2, 0.0f).empty());
     EXPECT_TRUE(Frontend::SdlAudio::Resample(nullptr, 4, 2, 1.0f).empty());
@@ -56,7 +56,8 @@ protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         // ctest runs these cases side by side: each writes its fixture into a folder of its own.
-        dir_ = OutputDir / ("audio_fixture_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = OutputDir /
+               ("audio_fixture_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
         WriteWav(dir_ / "blip.wav", 22050, 0.5f);
         audio_ = std::make_unique<Frontend::SdlAudio>(dir_);

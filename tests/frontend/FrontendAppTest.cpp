@@ -1,5 +1,7 @@
-#include "engine/Runtime.h"
 #include "frontend/FrontendApp.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "frontend/Letterbox.h"
 
 #include <SDL2/SDL.h>
@@ -79,11 +81,21 @@ TEST(FrontendApp, HostThatFailsStopsTheStart) {
 
 TEST(FrontendApp, HeadlessScreenshotDrawsTheLastFrameWithoutADisplay) {
     Frontend::LaunchOptions options = Headless("shot_profile", 3);
-    options.screenshotFile = (OutputDir / "headless_demo.png").string();
+    options.screenshotFile = (OutputDir / "headless_shot.png").string();
     std::filesystem::remove(options.screenshotFile);
     {
         Frontend::FrontendApp app;
-        ASSERT_TRUE(app.Start(options, {}));
+        ASSERT_TRUE(app.Start(options, [](Frontend::GameContext& context) {
+            Engine::Object* canvas = context.runtime.CreateScene("Shot")->CreateChild("Canvas");
+            canvas->SetIsRect(true);
+            canvas->AddComponent<Engine::Canvas>();
+            Engine::Object* button = canvas->CreateChild("Button");
+            button->SetIsRect(true);
+            button->Rect().anchoredPosition = {0, -370};
+            button->Rect().sizeDelta = {460, 150};
+            button->AddComponent<Engine::Image>()->SetColor(Engine::Color::FromRgb(0x3fae4a));
+            return true;
+        }));
         while (app.RunFrame()) {
         }
         ASSERT_EQ(app.Finish(), 0);
@@ -93,9 +105,10 @@ TEST(FrontendApp, HeadlessScreenshotDrawsTheLastFrameWithoutADisplay) {
     EXPECT_EQ(shot->w, 540);
     EXPECT_EQ(shot->h, 960);
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
-    // The demo's "Play" button is green left of its caption (canvas 540 - 180, 960 + 60 - 430).
+    // The green button sits left of the canvas centre (canvas 540 - 180, 960 + 370).
     const Engine::Vec2 p = Frontend::Letterbox::Fit(540, 960).CanvasToPixel({360.0f, 590.0f});
-    const uint32_t px = static_cast<uint32_t*>(argb->pixels)[static_cast<int>(p.y) * (argb->pitch / 4) + static_cast<int>(p.x)];
+    const uint32_t px =
+        static_cast<uint32_t*>(argb->pixels)[static_cast<int>(p.y) * (argb->pitch / 4) + static_cast<int>(p.x)];
     const int r = (px >> 16) & 0xFF;
     const int g = (px >> 8) & 0xFF;
     const int b = px & 0xFF;

@@ -1,12 +1,12 @@
 #include "engine/Runtime.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteRegistry.h"
-#include "frontend/Graphics.h"
-#include "frontend/Letterbox.h"
-#include "frontend/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "frontend/Graphics.h"
+#include "frontend/Letterbox.h"
+#include "frontend/Window.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -172,7 +172,8 @@ TEST_F(OffscreenFrame, FixtureSceneDrawsEveryKindOfCommandWhereTheListPutsIt) {
         secondWidth += fonts.Advance(static_cast<char32_t>(ch), 72, false);
     }
     const float heartX = 100 + firstWidth + secondWidth + 10;
-    list.textSprites.push_back(Engine::TextSprite{Engine::Rect{heartX, 240, 70, 70}, sprites_.Intern("emoji/2764"), Color::White()});
+    list.textSprites.push_back(
+        Engine::TextSprite{Engine::Rect{heartX, 240, 70, 70}, sprites_.Intern("emoji/2764"), Color::White()});
     list.commands.push_back(text);
 
     graphics_->Draw().Draw(list);

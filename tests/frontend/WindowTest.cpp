@@ -1,3 +1,4 @@
+#include "frontend/Window.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -5,7 +6,6 @@
 #include "engine/ui/UISystem.h"
 #include "frontend/FrontendApp.h"
 #include "frontend/Letterbox.h"
-#include "frontend/Window.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -36,8 +36,8 @@ bool HaveDisplay() {
 int RunUnderXvfb(const std::string& filter, std::string& output) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string sanitizer = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-    const std::string command = sanitizer + ChildMarker + "=1 xvfb-run -a '" + QM_TEST_BINARY +
-                                "' --gtest_filter='" + filter + "' 2>&1";
+    const std::string command =
+        sanitizer + ChildMarker + "=1 xvfb-run -a '" + QM_TEST_BINARY + "' --gtest_filter='" + filter + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return -1;

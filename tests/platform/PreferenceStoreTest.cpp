@@ -82,8 +82,15 @@ TEST_P(PreferenceStoreContract, SettingAnotherTypeReplacesTheKeyAcrossARestart) 
 
 TEST_P(PreferenceStoreContract, KeysAndValuesComeBackVerbatim) {
     const std::string nasty[] = {
-        "'; DROP TABLE prefs; --", "a\"b'c", "", "?1", "key with spaces", "0012", std::string("nul\0inside", 10),
-        "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8D\x80", std::string(5000, 'x'),
+        "'; DROP TABLE prefs; --",
+        "a\"b'c",
+        "",
+        "?1",
+        "key with spaces",
+        "0012",
+        std::string("nul\0inside", 10),
+        "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8D\x80",
+        std::string(5000, 'x'),
     };
     for (size_t i = 0; i < std::size(nasty); ++i) {
         Store().SetString(nasty[i], nasty[(i + 1) % std::size(nasty)]);

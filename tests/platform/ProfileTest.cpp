@@ -90,9 +90,18 @@ TEST(Profile, SafeNamesAreLettersDigitsUnderscoreAndDash) {
         std::string name;
         bool safe;
     } cases[] = {
-        {"layout101", true}, {"Tile_Pack-2", true}, {"_", true}, {"", false}, {"..", false},
-        {"a/b", false}, {"a.json", false}, {"a b", false}, {std::string("a\0b", 3), false},
-        {"caf\xC3\xA9", false}, {"a\\b", false}, {"~", false},
+        {"layout101", true},
+        {"Tile_Pack-2", true},
+        {"_", true},
+        {"", false},
+        {"..", false},
+        {"a/b", false},
+        {"a.json", false},
+        {"a b", false},
+        {std::string("a\0b", 3), false},
+        {"caf\xC3\xA9", false},
+        {"a\\b", false},
+        {"~", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

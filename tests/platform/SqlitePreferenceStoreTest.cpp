@@ -66,7 +66,9 @@ TEST_F(SqlitePreferenceStoreFile, ClosingTheStoreFlushesPendingWrites) {
     EXPECT_EQ(store.GetString("name", ""), "Ada");
 }
 
-std::string Slurp(const std::filesystem::path& path) { return Platform::ReadFile(path).value_or("<missing>"); }
+std::string Slurp(const std::filesystem::path& path) {
+    return Platform::ReadFile(path).value_or("<missing>");
+}
 
 void MakeDatabase(const std::filesystem::path& path, const char* sql) {
     sqlite3* db = nullptr;
@@ -90,7 +92,8 @@ struct DamageCase {
 };
 
 const DamageCase kDamageCases[] = {
-    {"random bytes", [](const std::filesystem::path& file) { ASSERT_TRUE(Platform::WriteFileAtomically(file, RandomBytes(8192))); }},
+    {"random bytes",
+     [](const std::filesystem::path& file) { ASSERT_TRUE(Platform::WriteFileAtomically(file, RandomBytes(8192))); }},
     {"truncated preferences",
      [](const std::filesystem::path& file) {
          {

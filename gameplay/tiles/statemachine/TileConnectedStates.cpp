@@ -1,10 +1,10 @@
 #include "gameplay/tiles/statemachine/TileConnectedStates.h"
 
-#include "app/floaters/GenericFloaterSpawnData.h"
-#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileRef.h"
 #include "gameplay/tiles/statemachine/ITileState.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
+#include "shell/sound/SoundBanks.h"
 
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
@@ -30,11 +30,17 @@ void TileBlockedConnected::Enable() {
     }
 }
 
-void TileBlockedConnected::EnableConnected() { ChangeTo<TileNormalConnected>(); }
+void TileBlockedConnected::EnableConnected() {
+    ChangeTo<TileNormalConnected>();
+}
 
-void TileNormalConnected::Start() { GetTile()->SetConnectedTileBG(); }
+void TileNormalConnected::Start() {
+    GetTile()->SetConnectedTileBG();
+}
 
-void TileNormalConnected::Exit() { GetTile()->SetNormalTileBG(); }
+void TileNormalConnected::Exit() {
+    GetTile()->SetNormalTileBG();
+}
 
 bool TileNormalConnected::OnClick() {
     PlayLightHaptic();
@@ -83,7 +89,9 @@ void TileNormalConnected::Collect() {
     ChangeTo<TileConnectedDisconnect>();
 }
 
-void TileNormalConnected::DisableConnected() { ChangeTo<TileBlockedConnected>(); }
+void TileNormalConnected::DisableConnected() {
+    ChangeTo<TileBlockedConnected>();
+}
 
 } // namespace QM::Tiles::StateMachine
 
@@ -115,7 +123,8 @@ void TileConnectedDisconnect::Start() {
     Engine::Tweens::Move(Tweens(), object, object->Position() + offset, BreakTime).OnComplete([self] {
         self->ChangeTo<StateMachine::TileMovingToTray>();
     });
-    if ((_connectedType == TileConnectedType::Right || _connectedType == TileConnectedType::Up) && _tileRef->TileSounds) {
+    if ((_connectedType == TileConnectedType::Right || _connectedType == TileConnectedType::Up) &&
+        _tileRef->TileSounds) {
         _tileRef->TileSounds->PlayDisconnect();
     }
 }

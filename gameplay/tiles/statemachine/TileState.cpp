@@ -5,11 +5,11 @@
 #include "gameplay/tiles/TileRef.h"
 #include "gameplay/tiles/statemachine/ITileState.h"
 
-#include "app/sound/HapticsSystem.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "shell/sound/HapticsSystem.h"
 
 namespace QM::Tiles::StateMachine {
 namespace {
@@ -21,17 +21,25 @@ const TileConstants& FallbackConstants() {
 
 } // namespace
 
-void TileState::ChangeTo(std::shared_ptr<TileState> next) { _tileListener->ChangeState(this, std::move(next)); }
+void TileState::ChangeTo(std::shared_ptr<TileState> next) {
+    _tileListener->ChangeState(this, std::move(next));
+}
 
-Tile* TileState::GetTile() const { return _tileRef ? _tileRef->Tile : nullptr; }
+Tile* TileState::GetTile() const {
+    return _tileRef ? _tileRef->Tile : nullptr;
+}
 
-Engine::Object* TileState::TileObject() const { return _tileRef ? _tileRef->GetObject() : nullptr; }
+Engine::Object* TileState::TileObject() const {
+    return _tileRef ? _tileRef->GetObject() : nullptr;
+}
 
 const TileConstants& TileState::Constants() const {
     return (_tileRef && _tileRef->TileConstants) ? *_tileRef->TileConstants : FallbackConstants();
 }
 
-Engine::TweenSystem& TileState::Tweens() const { return Engine::TweenSystem::Of(*TileObject()->GetRuntime()); }
+Engine::TweenSystem& TileState::Tweens() const {
+    return Engine::TweenSystem::Of(*TileObject()->GetRuntime());
+}
 
 void TileState::TintNow() {
     _tileRef->UntintBgTween.Kill();

@@ -53,8 +53,7 @@ public:
     bool IsInTray() const { return isInTray; }
 
 protected:
-    template <typename S, typename... Args>
-    void ChangeTo(Args... args) {
+    template <typename S, typename... Args> void ChangeTo(Args... args) {
         ChangeTo(std::make_shared<S>(_tileListener, _tileRef, args...));
     }
     void ChangeTo(std::shared_ptr<TileState> next);

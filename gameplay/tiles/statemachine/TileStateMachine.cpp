@@ -27,9 +27,13 @@ void TileStateMachine::ChangeState(TileState* from, std::shared_ptr<TileState> t
     to->Start();
 }
 
-bool TileStateMachine::CanCollectTile(Tile* /*tile*/) { return Tray && Tray->GetRemainingSlots() > 0; }
+bool TileStateMachine::CanCollectTile(Tile* /*tile*/) {
+    return Tray && Tray->GetRemainingSlots() > 0;
+}
 
-bool TileStateMachine::CanCollectConnectedTiles() { return Tray && Tray->GetAvailableSlotCount() > 1; }
+bool TileStateMachine::CanCollectConnectedTiles() {
+    return Tray && Tray->GetAvailableSlotCount() > 1;
+}
 
 void TileStateMachine::ReserveTraySlot(Tile* tile) {
     if (Tray) {

@@ -1,14 +1,14 @@
 #include "gameplay/tiles/statemachine/TileStates.h"
 
+#include "contracts/CoinSpawn.h"
+#include "contracts/JigsawTileAnimation.h"
 #include "gameplay/board/ParticlePooler.h"
 #include "gameplay/hud/AffirmationBannerData.h"
-#include "gameplay/standins/CoinSpawn.h"
-#include "gameplay/standins/JigsawTileAnimation.h"
-#include "app/sound/SoundBanks.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileConstants.h"
 #include "gameplay/tiles/TileRef.h"
 #include "gameplay/tiles/statemachine/ITileState.h"
+#include "shell/sound/SoundBanks.h"
 
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -24,7 +24,9 @@ namespace Tw = Engine::Tweens;
 
 // ---- On the board -------------------------------------------------------------------------------------------
 
-void TileOnBoard::PowerUpMagnet(int index, int total) { ChangeTo<TileMagnetCollect>(index, total); }
+void TileOnBoard::PowerUpMagnet(int index, int total) {
+    ChangeTo<TileMagnetCollect>(index, total);
+}
 
 bool TileNormal::OnClick() {
     Tile* tile = GetTile();
@@ -45,13 +47,21 @@ bool TileNormal::OnClick() {
     return true;
 }
 
-void TileNormal::Disable() { ChangeTo<TileBlocked>(); }
+void TileNormal::Disable() {
+    ChangeTo<TileBlocked>();
+}
 
-void TileBlocked::Start() { TintNow(); }
+void TileBlocked::Start() {
+    TintNow();
+}
 
-void TileBlocked::Exit() { Untint(); }
+void TileBlocked::Exit() {
+    Untint();
+}
 
-void TileBlocked::Enable() { ChangeTo<TileNormal>(); }
+void TileBlocked::Enable() {
+    ChangeTo<TileNormal>();
+}
 
 void TileBlockedCoin::Start() {
     TintNow();
@@ -93,8 +103,8 @@ void TileBlockedHidden::Exit() {
     }
     auto self = std::static_pointer_cast<TileBlockedHidden>(Self());
     Engine::Object* object = TileObject();
-    _flipTween = Tw::DelayedCall(Tweens(), delay, [self, object] { self->FlipOpen(object->LocalScale().x); })
-                     .SetTarget(object);
+    _flipTween =
+        Tw::DelayedCall(Tweens(), delay, [self, object] { self->FlipOpen(object->LocalScale().x); }).SetTarget(object);
 }
 
 void TileBlockedHidden::FlipOpen(float s) {
@@ -133,7 +143,9 @@ void TileBlockedJigsaw::Start() {
     }
 }
 
-void TileBlockedJigsaw::Enable() { ChangeTo<TileNormalJigsaw>(); }
+void TileBlockedJigsaw::Enable() {
+    ChangeTo<TileNormalJigsaw>();
+}
 
 void TileBlockedJigsaw::PowerUpMagnet(int index, int total) {
     SetAlpha(_tileRef->Image, 1.0f);
@@ -170,7 +182,9 @@ bool TileNormalJigsaw::OnClick() {
     return true;
 }
 
-void TileNormalJigsaw::Disable() { ChangeTo<TileBlockedJigsaw>(); }
+void TileNormalJigsaw::Disable() {
+    ChangeTo<TileBlockedJigsaw>();
+}
 
 // ---- To the tray and in it ------------------------------------------------------------------------------------
 
@@ -180,7 +194,9 @@ void TileMovingToTray::Start() {
     MoveToDestination(_tileListener->HeadingToTray(tile));
 }
 
-void TileMovingToTray::MoveInTray(Engine::Vec3 worldPosition) { MoveToDestination(worldPosition); }
+void TileMovingToTray::MoveInTray(Engine::Vec3 worldPosition) {
+    MoveToDestination(worldPosition);
+}
 
 void TileMovingToTray::MoveToDestination(Engine::Vec3 destination) {
     Engine::Object* object = TileObject();
@@ -215,9 +231,13 @@ void TileInTray::Start() {
     isInTray = true;
 }
 
-void TileInTray::Exit() { isInTray = false; }
+void TileInTray::Exit() {
+    isInTray = false;
+}
 
-void TileInTray::Merge(int direction) { ChangeTo<TileMerging>(1.0f - static_cast<float>(direction)); }
+void TileInTray::Merge(int direction) {
+    ChangeTo<TileMerging>(1.0f - static_cast<float>(direction));
+}
 
 void TileInTray::MoveInTray(Engine::Vec3 worldPosition) {
     Engine::Object* object = TileObject();
@@ -230,7 +250,9 @@ void TileInTray::MoveInTray(Engine::Vec3 worldPosition) {
     _moveTween = Tw::LocalMove(Tweens(), object, target, duration);
 }
 
-void TileInTray::PowerUpUndo() { ChangeTo<TileUndo>(); }
+void TileInTray::PowerUpUndo() {
+    ChangeTo<TileUndo>();
+}
 
 void TileMerging::Start() {
     Engine::Object* object = TileObject();
@@ -244,18 +266,16 @@ void TileMerging::Start() {
     const float fadeDelay = Constants().MergeFadeDelayDuration;
     auto self = std::static_pointer_cast<TileMerging>(Self());
     Engine::TweenHandle sequence = Tw::Sequence(Tweens()).SetTarget(object);
-    sequence.Insert(0.0f, Tw::LocalMove(Tweens(), object, target, move)
-                              .SetEase(Engine::Ease::InBack)
-                              .OnComplete([self] {
-                                  if (self->_direction == 0.0f) {
-                                      GamePlay::ParticlePooler::CreateTile(*self->_tileRef, self->TileObject()->Position(),
-                                                                           0.0f);
-                                      if (self->_tileRef->TileSounds) {
-                                          self->_tileRef->TileSounds->PlayMergeAudio();
-                                      }
-                                  }
-                                  self->_tileListener->Merged(self->GetTile());
-                              }));
+    sequence.Insert(0.0f,
+                    Tw::LocalMove(Tweens(), object, target, move).SetEase(Engine::Ease::InBack).OnComplete([self] {
+                        if (self->_direction == 0.0f) {
+                            GamePlay::ParticlePooler::CreateTile(*self->_tileRef, self->TileObject()->Position(), 0.0f);
+                            if (self->_tileRef->TileSounds) {
+                                self->_tileRef->TileSounds->PlayMergeAudio();
+                            }
+                        }
+                        self->_tileListener->Merged(self->GetTile());
+                    }));
     if (Engine::TweenHandle fade = FadeTo(_tileRef->Image, 0.0f, move)) {
         sequence.Insert(fadeDelay, fade);
     }

@@ -1,10 +1,13 @@
 #include "flow/FlowTestSupport.h"
 
 #include "app/flow/UISpawner.h"
-#include "app/standins/PopupStates.h"
-#include "app/standins/StarChestSpawnData.h"
 #include "core/events/GameEvent.h"
 #include "engine/ui/Camera.h"
+#include "gameplay/levelend/TileUnlockState.h"
+#include "live/dailychallenge/DailyChallengeFullscreenState.h"
+#include "meta/starchest/StarChestSpawnData.h"
+#include "monetization/extraslot/ExtraSlotState.h"
+#include "shell/popups/PopupStates.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,8 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
     return lines;
 }
 
+// Every name of the golden file is still made, in the same order relative to the others; names of new features
+// may come anywhere between them.
 void CompareWithGolden(const std::string& fileName, const std::vector<std::string>& actual) {
     const auto file = GoldenDir / fileName;
     if (std::getenv("QM_UPDATE_GOLDEN")) {
@@ -42,10 +45,14 @@ void CompareWithGolden(const std::string& fileName, const std::vector<std::strin
     }
     const auto expected = ReadLines(file);
     ASSERT_FALSE(expected.empty()) << file << " is missing; run with QM_UPDATE_GOLDEN=1 once to take it";
-    for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-        const std::string e = i < expected.size() ? expected[i] : "<none>";
-        const std::string a = i < actual.size() ? actual[i] : "<none>";
-        ASSERT_EQ(a, e) << fileName << " differs first at line " << (i + 1);
+    size_t at = 0;
+    for (const auto& name : expected) {
+        auto it = std::find(actual.begin() + static_cast<std::ptrdiff_t>(at), actual.end(), name);
+        ASSERT_NE(it, actual.end()) << fileName << ": \"" << name
+                                    << "\" is no longer made, or now comes before a name it used to follow. A player's "
+                                       "save depends on this order; refresh the file (QM_UPDATE_GOLDEN=1) only for a "
+                                       "deliberate change that keeps stored keys and their kinds.";
+        at = static_cast<size_t>(it - actual.begin()) + 1;
     }
 }
 

@@ -71,7 +71,7 @@ TEST(AdsMediationInit, HooksTheAdObjectsOntoTheSdkAndMakesATransparentAdaptiveBa
 TEST(DDNAInit, StartsInTheLiveEnvironmentWithTheDeviceIdWhichItNeverLogs) {
     const std::string id = "0f8e2a44-5b1c-4d3e-9a7b-1c2d3e4f5a6b";
     RigOptions options;
-    options.create = [id](QM::Application::GameRoot& root) {
+    options.create = [id](QM::Application::InstallContext& root) {
         auto& device = root.AddService(std::make_unique<Platform::Sdk::FixedDeviceIdentity>(id));
         root.Provide<Platform::Sdk::IDeviceIdentity>(device);
     };
@@ -88,7 +88,7 @@ TEST(DDNAInit, StartsInTheLiveEnvironmentWithTheDeviceIdWhichItNeverLogs) {
 
 TEST(DDNAInit, AFailingStartIsLoggedAndTheBootGoesOn) {
     RigOptions options;
-    options.create = [](QM::Application::GameRoot& root) {
+    options.create = [](QM::Application::InstallContext& root) {
         auto& log = root.AddService(std::make_unique<Platform::Sdk::SdkCallLog>());
         auto& sdk = root.AddService(std::make_unique<Platform::Sdk::LocalEventAnalyticsSdk>(log));
         sdk.SetThrowOnStart(true);
@@ -101,7 +101,7 @@ TEST(DDNAInit, AFailingStartIsLoggedAndTheBootGoesOn) {
 
 TEST(FacebookController, AStartThatFailsIsLogged) {
     RigOptions options;
-    options.create = [](QM::Application::GameRoot& root) {
+    options.create = [](QM::Application::InstallContext& root) {
         auto& loop = root.AddService(std::make_unique<Platform::MainLoopQueue>(root.Runtime()));
         auto& log = root.AddService(std::make_unique<Platform::Sdk::SdkCallLog>());
         auto& sdk = root.AddService(std::make_unique<Platform::Sdk::LocalSocialNetworkSdk>(loop, log));

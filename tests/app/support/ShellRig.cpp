@@ -1,10 +1,10 @@
 #include "support/ShellRig.h"
 
-#include "app/ShellInstaller.h"
+#include "app/AppInstaller.h"
 #include "app/boot/SplashState.h"
 #include "app/flow/ApplicationFlowController.h"
 #include "app/flow/UISpawner.h"
-#include "app/standins/StandInsInstaller.h"
+#include "app/root/FallbackInstaller.h"
 #include "core/events/GameEvent.h"
 #include "core/variables/DBVariables.h"
 #include "gameplay/save/SaveSystem.h"
@@ -167,7 +167,7 @@ void ScriptedSocialKit::Complete(std::optional<std::string> userState) const {
 
 // ---- The rig's neighbours ----
 
-void RigInstaller::Create(GameRoot& root) {
+void RigInstaller::Create(InstallContext& root) {
     if (options_.create) {
         options_.create(root);
     }
@@ -210,7 +210,7 @@ void RigInstaller::Create(GameRoot& root) {
     rig_.lives = std::move(lives);
 }
 
-void RigInstaller::Wire(GameRoot& /*root*/) {}
+void RigInstaller::Wire(InstallContext& /*root*/) {}
 
 // ---- The rig ----
 
@@ -236,7 +236,7 @@ ShellRig::ShellRig(RigOptions options) : resources(QM_DEFAULT_CONTENT_DIR), opti
     root_ = std::make_unique<GameRoot>(runtime, resources, &store, rootOptions);
     // The shell's own installers only: the other subsystems' are tested with their subsystems.
     root_->AddInstaller(std::make_unique<RigInstaller>(*this, options_));
-    root_->AddInstaller(std::make_unique<ShellInstaller>());
+    root_->AddInstaller(std::make_unique<AppInstaller>());
     root_->AddInstaller(std::make_unique<Brannock::SocialFeature::SocialInstaller>());
     root_->AddInstaller(std::make_unique<MonetizationInstaller>());
     root_->AddInstaller(std::make_unique<StandInsInstaller>());

@@ -4,10 +4,7 @@
 #include "app/flow/ApplicationFlowController.h"
 #include "app/flow/UISpawner.h"
 #include "app/root/GameRoot.h"
-#include "app/standins/DailyLogin.h"
-#include "app/standins/FullScreenAds.h"
-#include "app/standins/IAPStore.h"
-#include "app/standins/SocialKitWrapper.h"
+#include "contracts/FullScreenAds.h"
 #include "core/statemachine/FiniteStateMachine.h"
 #include "core/ui/UIViewState.h"
 #include "core/variables/DBVariables.h"
@@ -16,9 +13,12 @@
 #include "engine/Runtime.h"
 #include "engine/scene/Resources.h"
 #include "gameplay/states/GameState.h"
+#include "live/dailylogin/DailyLogin.h"
 #include "meta/lives/EnergyHelpers.h"
 #include "monetization/placement/FullScreenPlacementState.h"
+#include "monetization/store/IAPStore.h"
 #include "platform/MemoryPreferenceStore.h"
+#include "social/SocialKitWrapper.h"
 #include "social/kit/SocialFeatureEvents.h"
 
 #include <functional>
@@ -168,7 +168,7 @@ struct RigOptions {
     // Popup states to make (by the names the transitions' content targets).
     std::vector<std::string> popups;
     // Runs first in the rig's Create step: scripted services or assets a test wants in place of the game's.
-    std::function<void(QM::Application::GameRoot&)> create;
+    std::function<void(QM::Application::InstallContext&)> create;
 };
 
 // The whole shell on a headless runtime with a memory store, a manual clock and scripted neighbours.
@@ -224,8 +224,8 @@ class RigInstaller : public QM::Application::IInstaller {
 public:
     RigInstaller(ShellRig& rig, RigOptions options) : rig_(rig), options_(std::move(options)) {}
     std::string_view Name() const override { return "test rig"; }
-    void Create(QM::Application::GameRoot& root) override;
-    void Wire(QM::Application::GameRoot& root) override;
+    void Create(QM::Application::InstallContext& root) override;
+    void Wire(QM::Application::InstallContext& root) override;
 
 private:
     ShellRig& rig_;

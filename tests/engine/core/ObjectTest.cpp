@@ -48,7 +48,8 @@ TEST_F(ObjectTest, HooksRunInOrderWithStartBeforeTheFirstUpdate) {
     o->Destroy();
     EXPECT_THAT(Take(), IsEmpty()); // removal waits for the frame's structural point
     rt.Step(0.1f);
-    EXPECT_THAT(Take(), ElementsAre("a:Update", "b:Update", "a:OnDisable", "b:OnDisable", "a:OnDestroy", "b:OnDestroy"));
+    EXPECT_THAT(Take(),
+                ElementsAre("a:Update", "b:Update", "a:OnDisable", "b:OnDisable", "a:OnDestroy", "b:OnDestroy"));
 }
 
 TEST_F(ObjectTest, SubtreeWakesWhenAttachedAndOnlyItsActiveParts) {
@@ -201,8 +202,8 @@ TEST_F(ObjectTest, DetachedObjectThatWokeStillGetsOnDestroyWhenFreed) {
     Add(o->CreateChild("Inner"), "inner");
     Add(o, "outer");
     std::unique_ptr<Object> held = scene->DetachChild(o);
-    EXPECT_THAT(Take(), ElementsAre("inner:Awake", "inner:OnEnable", "outer:Awake", "outer:OnEnable",
-                                    "outer:OnDisable", "inner:OnDisable"));
+    EXPECT_THAT(Take(), ElementsAre("inner:Awake", "inner:OnEnable", "outer:Awake", "outer:OnEnable", "outer:OnDisable",
+                                    "inner:OnDisable"));
     held.reset();
     EXPECT_THAT(Take(), ElementsAre("inner:OnDestroy", "outer:OnDestroy"));
 

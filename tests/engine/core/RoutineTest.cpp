@@ -1,5 +1,5 @@
-#include "engine/Log.h"
 #include "engine/Routine.h"
+#include "engine/Log.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Runtime.h"
 
@@ -49,8 +49,12 @@ Routine WaitThenMark(std::function<Routine()> wait, Runtime* rt, uint64_t* resum
     *resumedAt = rt->GetTime().frameCount;
 }
 
-Routine Scaled(double s) { co_await Engine::WaitSeconds(s); }
-Routine Real(double s) { co_await Engine::WaitRealSeconds(s); }
+Routine Scaled(double s) {
+    co_await Engine::WaitSeconds(s);
+}
+Routine Real(double s) {
+    co_await Engine::WaitRealSeconds(s);
+}
 
 struct WaitCase {
     const char* name;
@@ -313,8 +317,8 @@ TEST_F(RoutineTest, FailingWaitConditionIsLoggedAndStopsOnlyThatRoutine) {
     int polls = 0;
     int ticks = 0;
     Start(Counts(&ticks), scene->CreateChild("Other"));
-    RoutineHandle h = Start(
-        UntilThenMark([]() -> bool { throw std::runtime_error("bad predicate"); }, true, &rt, &at, &polls));
+    RoutineHandle h =
+        Start(UntilThenMark([]() -> bool { throw std::runtime_error("bad predicate"); }, true, &rt, &at, &polls));
     Frames(3);
     EXPECT_FALSE(h.IsRunning());
     EXPECT_EQ(polls, 1);

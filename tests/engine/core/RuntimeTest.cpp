@@ -74,8 +74,8 @@ TEST_F(RuntimeTest, FrameRunsItsPhasesInOrderWithDeferredChangesBeforeDrawing) {
     journal.clear();
     rt.Step(0.1f);
     EXPECT_THAT(journal, ElementsAre("input", "c:Start", "c:Update", "update-systems", "routine", "routine-systems",
-                                     "tweens", "late", "doomed still there", "deferred", "c:OnDisable",
-                                     "c:OnDestroy", "draw", "doomed gone"));
+                                     "tweens", "late", "doomed still there", "deferred", "c:OnDisable", "c:OnDestroy",
+                                     "draw", "doomed gone"));
     rt.RemoveSystem(&input);
     rt.RemoveSystem(&update);
     rt.RemoveSystem(&routines);

@@ -59,8 +59,9 @@ TEST_F(ResourcesTest, LoadsTextByNameTryingJsonThenCsvThenTxt) {
 }
 
 TEST_F(ResourcesTest, NameFromOutsideNeverBecomesAPath) {
-    const char* badNames[] = {"", "../secret", "..", ".", "layouts/../secret", "/etc/passwd", "a b", "x.json",
-                              "secret\\x", "\xc3\xa9t\xc3\xa9", "%2e%2e", "secret\n"};
+    const char* badNames[] = {
+        "",          "../secret",         "..",     ".",       "layouts/../secret", "/etc/passwd", "a b", "x.json",
+        "secret\\x", "\xc3\xa9t\xc3\xa9", "%2e%2e", "secret\n"};
     for (const char* name : badNames) {
         SCOPED_TRACE(::testing::PrintToString(std::string(name)));
         Engine::LogCapture log;

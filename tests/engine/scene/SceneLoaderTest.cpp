@@ -37,7 +37,8 @@ protected:
             });
         }
         loader.Register("Game", std::move(steps));
-        loader.Register("Menu", [this](Object& root) { root.CreateChild("Buttons")->AddComponent<Recorder>(&journal, "menu"); });
+        loader.Register(
+            "Menu", [this](Object& root) { root.CreateChild("Buttons")->AddComponent<Recorder>(&journal, "menu"); });
     }
 
     Journal journal;

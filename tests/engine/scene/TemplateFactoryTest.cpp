@@ -80,9 +80,9 @@ TEST_F(TemplateFactoryTest, PlacedInstanceWakesAtItsWorldPosition) {
 TEST_F(TemplateFactoryTest, ParentAwareBuilderIsToldItsParent) {
     Object* seen = nullptr;
     factory.Register("Sized", TemplateFactory::ParentBuilder([&seen](Object* parent) {
-        seen = parent;
-        return std::make_unique<Object>();
-    }));
+                         seen = parent;
+                         return std::make_unique<Object>();
+                     }));
     Object* canvas = scene->CreateChild("Canvas");
     factory.Instantiate("Sized", canvas);
     EXPECT_EQ(seen, canvas);
@@ -91,7 +91,7 @@ TEST_F(TemplateFactoryTest, ParentAwareBuilderIsToldItsParent) {
 }
 
 TEST_F(TemplateFactoryTest, FailuresAreLoggedAndAnswerNull) {
-    factory.Register("Throws", [] () -> std::unique_ptr<Object> { throw std::runtime_error("broken template"); });
+    factory.Register("Throws", []() -> std::unique_ptr<Object> { throw std::runtime_error("broken template"); });
     factory.Register("Empty", [] { return std::unique_ptr<Object>(); });
     struct Case {
         const char* name;

@@ -1,5 +1,5 @@
-#include "engine/Log.h"
 #include "engine/tween/Animator.h"
+#include "engine/Log.h"
 #include "tests/engine/tween/TweenFixture.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +157,8 @@ TEST(AnimatorController, FaultyEntriesAreDroppedWithAnErrorAndTheRestIsKept) {
         {"from": "*", "to": "A", "when": [{"parameter": "Go", "mode": "greater", "value": 1}]},
         {"from": "*", "to": "C", "when": [{"parameter": "Go"}]}
       ]
-    })", "test");
+    })",
+                                                        "test");
     EXPECT_EQ(c.parameters.size(), 1u);
     ASSERT_EQ(c.states.size(), 2u);
     EXPECT_EQ(c.states[0].steps.size(), 1u);

@@ -151,10 +151,8 @@ TEST_F(Sequence, ZeroLengthJoinsApplyOnTheFirstFrameAndDelaysShiftChildren) {
 
 TEST_F(Sequence, ASequenceNestsInASequence) {
     Object* o = Make("O");
-    TweenHandle inner = Tweens::Sequence(tweens)
-                            .Append(MoveX(o, 4.0f, 0.4f))
-                            .Append(MoveY(o, 4.0f, 0.4f))
-                            .OnComplete(Note("inner"));
+    TweenHandle inner =
+        Tweens::Sequence(tweens).Append(MoveX(o, 4.0f, 0.4f)).Append(MoveY(o, 4.0f, 0.4f)).OnComplete(Note("inner"));
     TweenHandle outer = Tweens::Sequence(tweens)
                             .AppendInterval(0.2f)
                             .Append(inner)

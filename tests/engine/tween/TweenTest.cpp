@@ -85,10 +85,10 @@ TEST_F(Tween, LoopsRestartYoyoAndIncrementFromTheirStart) {
         SCOPED_TRACE(c.name);
         Object* o = Make(c.name);
         int steps = 0;
-        TweenHandle h = Tweens::LocalMoveX(tweens, o, 10.0f, 1.0f)
-                            .SetEase(Ease::Linear)
-                            .SetLoops(3, c.type)
-                            .OnStepComplete([&] { ++steps; });
+        TweenHandle h =
+            Tweens::LocalMoveX(tweens, o, 10.0f, 1.0f).SetEase(Ease::Linear).SetLoops(3, c.type).OnStepComplete([&] {
+                ++steps;
+            });
         Steps(15);
         EXPECT_NEAR(o->LocalPosition().x, c.at15, 1e-3f);
         Steps(5);
@@ -104,10 +104,10 @@ TEST_F(Tween, LoopsRestartYoyoAndIncrementFromTheirStart) {
 TEST_F(Tween, EndlessYoyoRunsUntilCompletedWhichEndsTheCurrentPass) {
     Object* button = Make("Button");
     bool completed = false;
-    TweenHandle pulse = Tweens::Scale(tweens, button, 1.05f, 0.5f)
-                            .SetEase(Ease::Linear)
-                            .SetLoops(-1, LoopType::Yoyo)
-                            .OnComplete([&] { completed = true; });
+    TweenHandle pulse =
+        Tweens::Scale(tweens, button, 1.05f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+            completed = true;
+        });
     Steps(1000);
     EXPECT_TRUE(pulse.IsActive());
     EXPECT_EQ(pulse.Duration(true), -1.0f);
@@ -205,13 +205,17 @@ TEST_F(Tween, RelativeEndsOffsetTheStartAndFromAppliesTheStartAtOnce) {
 TEST_F(Tween, CountersAndAccessorTweensWriteThroughTheirSetters) {
     int coins = 40;
     std::vector<int> shown;
-    Tweens::To<int>(tweens, [&] { return coins; }, [&](int v) { coins = v; }, 100, 0.3f)
+    Tweens::To<int>(
+        tweens, [&] { return coins; }, [&](int v) { coins = v; }, 100, 0.3f)
         .SetEase(Ease::Linear)
         .OnUpdate([&] { shown.push_back(coins); });
     float fill = 1.0f;
-    Tweens::To<float>(tweens, [&] { return fill; }, [&](float v) { fill = v; }, 0.0f, 0.4f).SetEase(Ease::Linear);
+    Tweens::To<float>(
+        tweens, [&] { return fill; }, [&](float v) { fill = v; }, 0.0f, 0.4f)
+        .SetEase(Ease::Linear);
     Color tint = Color::White();
-    Tweens::To<Color>(tweens, [&] { return tint; }, [&](Color v) { tint = v; }, Color::Clear(), 0.2f);
+    Tweens::To<Color>(
+        tweens, [&] { return tint; }, [&](Color v) { tint = v; }, Color::Clear(), 0.2f);
     Steps(1);
     EXPECT_NEAR(fill, 0.75f, 1e-5f);
     Steps(3);
@@ -276,7 +280,9 @@ TEST_F(Tween, KillAllOfAnObjectLeavesOtherObjectsTweening) {
     Tweens::Scale(tweens, a, 2.0f, 1.0f).OnKill([&] { ++killed; });
     TweenHandle other = Tweens::Scale(tweens, b, 2.0f, 1.0f);
     int counter = 0;
-    Tweens::To<int>(tweens, [&] { return counter; }, [&](int v) { counter = v; }, 9, 1.0f).SetTarget(a);
+    Tweens::To<int>(
+        tweens, [&] { return counter; }, [&](int v) { counter = v; }, 9, 1.0f)
+        .SetTarget(a);
     Steps(1);
     EXPECT_TRUE(tweens.IsTweening(a));
     EXPECT_EQ(tweens.KillAll(a), 3);

@@ -1,11 +1,11 @@
 #include "board/BoardRig.h"
 
 #include "gameplay/board/ParticlePooler.h"
-#include "app/sound/SoundBanks.h"
 #include "gameplay/board/TileFallAnimation.h"
 #include "gameplay/board/TileShuffleAnimation.h"
 #include "gameplay/tiles/TileHintEffect.h"
 #include "gameplay/tiles/TileRef.h"
+#include "shell/sound/SoundBanks.h"
 
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -46,8 +46,8 @@ TEST_F(BoardEffects, TheFailFallGoesInBatchesOfElevenThenAllTheRestAtOnce) {
     rig.UseLayouts({{"big", BoardRig::Row(99)}});
     rig.Build("big");
     ASSERT_TRUE(rig.Enter());
-    Engine::RoutineHandle fall =
-        rig.runtime.Routines().Start(rig.assets->FallAnimation.StartLevelFailedAnimation({}), rig.runtime.PersistentHost());
+    Engine::RoutineHandle fall = rig.runtime.Routines().Start(rig.assets->FallAnimation.StartLevelFailedAnimation({}),
+                                                              rig.runtime.PersistentHost());
     EXPECT_EQ(rig.audio.Count(rig.assets->TileSounds.TilesFallClip.name), 1);
     const std::vector<int> waves = Waves(40);
     ASSERT_GE(waves.size(), 7u);
@@ -73,8 +73,8 @@ TEST_F(BoardEffects, OnReviveOnlyTheTilesOnTheBoardRise) {
     ASSERT_TRUE(rig.Tap(rig.TileAt(0)));
     ASSERT_TRUE(rig.Tap(rig.TileAt(1)));
     ASSERT_TRUE(rig.StepUntil([&] { return rig.TraySettled(); }));
-    Engine::RoutineHandle fall =
-        rig.runtime.Routines().Start(rig.assets->FallAnimation.StartLevelFailedAnimation({}), rig.runtime.PersistentHost());
+    Engine::RoutineHandle fall = rig.runtime.Routines().Start(rig.assets->FallAnimation.StartLevelFailedAnimation({}),
+                                                              rig.runtime.PersistentHost());
     ASSERT_TRUE(rig.StepUntil([&] { return !fall.IsRunning(); }));
     rig.StepSeconds(0.2f);
     Engine::RoutineHandle rise =

@@ -3,7 +3,7 @@
 #include "gameplay/board/BoardScreenArea.h"
 #include "gameplay/board/TileLevelMultiResSupport.h"
 
-#include "app/sound/SoundBanks.h"
+#include "shell/sound/SoundBanks.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,6 @@
 #include "gameplay/tray/ITrayGameState.h"
 #include "gameplay/tray/TileTray.h"
 
-#include "app/sound/HapticsSystem.h"
 #include "core/AssetDatabase.h"
 #include "engine/Audio.h"
 #include "engine/Random.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/Collider2D.h"
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UISystem.h"
+#include "shell/sound/HapticsSystem.h"
 
 #include <functional>
 #include <map>
@@ -193,8 +193,8 @@ public:
             out += l ? ",{\"tiles\":[" : "{\"tiles\":[";
             for (size_t i = 0; i < layers[l].size(); ++i) {
                 const Cell& c = layers[l][i];
-                out += (i ? "," : "") + std::string("{\"index\":{\"x\":") + std::to_string(c.x) + ",\"y\":" +
-                       std::to_string(c.y) + "},\"stack\":" + std::to_string(c.stack) +
+                out += (i ? "," : "") + std::string("{\"index\":{\"x\":") + std::to_string(c.x) +
+                       ",\"y\":" + std::to_string(c.y) + "},\"stack\":" + std::to_string(c.stack) +
                        ",\"stackDirection\":" + std::to_string(c.direction) + "}";
             }
             out += "],\"gridSize\":{\"x\":" + std::to_string(w) + ",\"y\":" + std::to_string(h) + "}}";

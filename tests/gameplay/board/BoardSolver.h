@@ -89,7 +89,8 @@ private:
             }
         }
         if (free.size() > 1) {
-            std::stable_sort(free.begin(), free.end(), [&](int a, int b) { return Score(a, tray, covers) > Score(b, tray, covers); });
+            std::stable_sort(free.begin(), free.end(),
+                             [&](int a, int b) { return Score(a, tray, covers) > Score(b, tray, covers); });
         }
         for (int i : free) {
             const size_t img = static_cast<size_t>(image_[i]);

@@ -81,9 +81,9 @@ TEST_F(Deal, TheOneSetCountRoundsHalvesToEven) {
 }
 
 TEST_F(Deal, TheFirstLevelDealsBackwardsWithoutADraw) {
-    GamePlay::TileLevel& level = Board(BoardRig::LayoutJson({{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}},
-                                                              {{0, 0}, {1, 0}, {2, 0}}}),
-                                       1, 3, Algo(0.0f));
+    GamePlay::TileLevel& level =
+        Board(BoardRig::LayoutJson({{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}}, {{0, 0}, {1, 0}, {2, 0}}}), 1, 3,
+              Algo(0.0f));
     std::vector<TileType*> expected = level.BuildImageList();
     const std::mt19937 before = Engine::Random::Generator();
     level.SetTileImagesWithDifficulty();
@@ -99,9 +99,9 @@ TEST_F(Deal, TheFirstLevelDealsBackwardsWithoutADraw) {
 
 TEST_F(Deal, CoverDepthCountsTheDistinctLayersAboveThroughCoversOfCovers) {
     // A pyramid: layer 2 over layer 1 over layer 0 in the middle, and a free tile at the side.
-    GamePlay::TileLevel& level = Board(BoardRig::LayoutJson({{{2, 2}, {0, 4}, {4, 4}}, {{2, 2}, {0, 0}, {4, 0}},
-                                                              {{2, 2}, {1, 4}, {3, 4}}}),
-                                       2, 3, Algo());
+    GamePlay::TileLevel& level =
+        Board(BoardRig::LayoutJson({{{2, 2}, {0, 4}, {4, 4}}, {{2, 2}, {0, 0}, {4, 0}}, {{2, 2}, {1, 4}, {3, 4}}}), 2,
+              3, Algo());
     level.SetupOverlappingLayersForTiles();
     Tile* bottom = rig.TileAt(0);
     EXPECT_EQ(bottom->OverLappingLayers, 2);
@@ -200,12 +200,13 @@ TEST_F(Deal, EveryImageCoversAMultipleOfThreeTilesAtEveryLevelAndSeed) {
         for (int gameLevel : {1, 2, 7}) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " level " << gameLevel);
             Engine::Random::Seed(seed);
-            rig.UseLayouts({{"board", BoardRig::LayoutJson({{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1},
-                                                              {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}},
-                                                             {{0.5f, 0.5f}, {1.5f, 0.5f}, {2.5f, 0.5f}, {0.5f, 1.5f},
-                                                              {1.5f, 1.5f}, {2.5f, 1.5f}},
-                                                             {{1, 1, 3, 3}, {2, 1}, {1, 0}, {2, 0}}},
-                                                            4, 3)}});
+            rig.UseLayouts(
+                {{"board",
+                  BoardRig::LayoutJson(
+                      {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}},
+                       {{0.5f, 0.5f}, {1.5f, 0.5f}, {2.5f, 0.5f}, {0.5f, 1.5f}, {1.5f, 1.5f}, {2.5f, 1.5f}},
+                       {{1, 1, 3, 3}, {2, 1}, {1, 0}, {2, 0}}},
+                      4, 3)}});
             rig.assets->GameLevel.SetValue(gameLevel);
             rig.Generate("board");
             ASSERT_EQ(rig.assets->BoardTiles.Count(), 24u);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gameplay/design/MetaData.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
 
 // A MetaData wired to collections of its own, as the composition root wires the game's.
 struct DesignTables {

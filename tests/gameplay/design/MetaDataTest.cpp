@@ -1,7 +1,7 @@
+#include "gameplay/design/MetaData.h"
 #include "engine/Log.h"
 #include "engine/scene/Resources.h"
-#include "gameplay/design/MetaData.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
 
 #include "DesignTables.h"
 
@@ -68,7 +68,8 @@ TEST(MetaDataReader, ABlankLineAfterAnEndLosesTheNextSectionAndAnEndHeaderEndsAS
 TEST(MetaDataReader, MalformedRowsAreLoggedWithSectionAndLineAndSkipped) {
     Tables t;
     Engine::LogCapture log;
-    t.meta.LoadDataUsingCSV("[LEVEL_DIFFICULTY]\nh\n1,1,1,2,1,1,1.5,1,layout001\n2,x,1\n3,1,1,2,1,1,1.5,3,layout003\n[END]\n");
+    t.meta.LoadDataUsingCSV(
+        "[LEVEL_DIFFICULTY]\nh\n1,1,1,2,1,1,1.5,1,layout001\n2,x,1\n3,1,1,2,1,1,1.5,3,layout003\n[END]\n");
     EXPECT_EQ(t.levels.Count(), 2u);
     EXPECT_EQ(t.meta.RejectedRows(), 1);
     EXPECT_TRUE(log.Contains("[LEVEL_DIFFICULTY] line 4: row skipped"));
@@ -81,7 +82,8 @@ TEST(MetaDataReader, RowKindsOfTheOtherSections) {
         "[DAILY_MISSIONS]\nh\n1,CompleteLevels,3,-,0,UsePowerups,2,Shuffle,1,CollectTiles,9,-,2\n[END]\n"
         "[DAILY_CHALLENGE_CALENDAR]\nh\n1,layout010,Spiral,TRUE,120,30,True,FALSE,FALSE,50,,0,0,3,FALSE,0\n"
         "1,layout010,Spiral,TRUE,120,30,True,FALSE,FALSE,50,,0,0,3,FALSE,0\n[END]\n"
-        "[LEVEL_CASCADE_DATA]\nh\n10,layout003,2,x,-1,0\n20,layout003,2,x,layout004-1b,3\n30,layout003,2,x,layout005,3\n[END]\n"
+        "[LEVEL_CASCADE_DATA]\nh\n10,layout003,2,x,-1,0\n20,layout003,2,x,layout004-1b,3\n30,layout003,2,x,layout005,"
+        "3\n[END]\n"
         "[EVENT_BIG_REWARD]\nh\n1,Coin,50,10,10,1\n2,Magnet,1,15,25,0\n[END]\n");
     const auto& odds0 = t.coins[5];
     ASSERT_EQ(odds0.size(), 1u);
@@ -136,7 +138,8 @@ TEST(MetaDataLookups, RepeatRuleAndClampedPositions) {
     EXPECT_EQ(t.levels.GetLevelDifficultyDataForLevel(9)->Level, 2) << "clamped to the last row";
     EXPECT_EQ(t.levels.GetLevelDifficultyDataForLevel(-3)->Level, 1);
 
-    for (int i = 0; i < 30; ++i) t.unlocks.list.push_back(TileUnlockData{false, false, {i, 0.0f}, 0});
+    for (int i = 0; i < 30; ++i)
+        t.unlocks.list.push_back(TileUnlockData{false, false, {i, 0.0f}, 0});
     EXPECT_EQ(t.unlocks.GetTileUnlockDataForLevel(30)->UnlockInfo.Level, 0);
     EXPECT_EQ(t.unlocks.GetTileUnlockDataForLevel(-1)->UnlockInfo.Level, 0);
 

@@ -1,7 +1,7 @@
 #include "engine/scene/Resources.h"
 #include "gameplay/design/MetaData.h"
+#include "gameplay/design/WorldMapData.h"
 #include "gameplay/layouts/LevelLayout.h"
-#include "meta/worldmap/WorldMapData.h"
 
 #include "DesignTables.h"
 

@@ -156,7 +156,8 @@ TEST(LevelOverrides, FirstEntryWinsAndABadTextOverridesNothing) {
     Keel::Variables::String text;
     LevelConfigOverride overrides;
     overrides.LevelConfigOverrideJson = &text;
-    text.Value = R"({"LevelConfigDataList":[{"LevelNumber":12,"LayoutName":"layout009","BaseDifficulty":6,"EnableDD":false},
+    text.Value =
+        R"({"LevelConfigDataList":[{"LevelNumber":12,"LayoutName":"layout009","BaseDifficulty":6,"EnableDD":false},
                                             {"LevelNumber":12,"LayoutName":"layout010","BaseDifficulty":2,"EnableDD":true}]})";
     const LevelConfigData* entry = overrides.GetOverrideDataForLevel(12);
     ASSERT_NE(entry, nullptr);

@@ -1,6 +1,6 @@
 #include "states/LevelHarness.h"
 
-#include "app/floaters/GenericFloaterSpawnData.h"
+#include "contracts/SpinWheelTimer.h"
 #include "core/inventory/Inventory.h"
 #include "gameplay/hud/AffirmationBannerData.h"
 #include "gameplay/hud/GameHudBar.h"
@@ -9,8 +9,8 @@
 #include "gameplay/hud/HudLevelPagination.h"
 #include "gameplay/hud/NormalGameHud.h"
 #include "gameplay/hud/UIStarsImplementation.h"
-#include "gameplay/levelservices/SpinWheelTimer.h"
 #include "platform/MemoryPreferenceStore.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
 
 #include "engine/tween/Animator.h"
 #include "engine/ui/Button.h"
@@ -162,8 +162,10 @@ TEST_F(Hud, SettingsAndCoinBarRaiseTheirShowEventsOnceThePressHasSettled) {
     Start(5);
     h.Step(2);
     std::vector<bool> settings, store;
-    auto onSettings = Keel::Events::GameEventHandlerWithParam<bool>::From(this, 1, [&](const bool& v) { settings.push_back(v); });
-    auto onStore = Keel::Events::GameEventHandlerWithParam<bool>::From(this, 2, [&](const bool& v) { store.push_back(v); });
+    auto onSettings =
+        Keel::Events::GameEventHandlerWithParam<bool>::From(this, 1, [&](const bool& v) { settings.push_back(v); });
+    auto onStore =
+        Keel::Events::GameEventHandlerWithParam<bool>::From(this, 2, [&](const bool& v) { store.push_back(v); });
     h.level->SettingsEvent.Subscribe(onSettings);
     h.level->ShowStorePanel.Subscribe(onStore);
     Tap("Header/SettingsButton");

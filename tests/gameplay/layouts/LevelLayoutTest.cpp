@@ -188,9 +188,9 @@ TEST_F(Generation, AStackWithoutADirectionIsOneTile) {
 }
 
 TEST_F(Generation, AnEmptyFileLayerStillGetsItsLayerObject) {
-    const std::string text =
-        R"({"layers":[{"tiles":[)" + Cell(0, 0) + "," + Cell(1, 0) + R"(],"gridSize":{"x":2,"y":1}},)" +
-        R"({"tiles":[],"gridSize":{"x":2,"y":1}},{"tiles":[)" + Cell(0.5f, 0) + R"(],"gridSize":{"x":2,"y":1}}]})";
+    const std::string text = R"({"layers":[{"tiles":[)" + Cell(0, 0) + "," + Cell(1, 0) +
+                             R"(],"gridSize":{"x":2,"y":1}},)" + R"({"tiles":[],"gridSize":{"x":2,"y":1}},{"tiles":[)" +
+                             Cell(0.5f, 0) + R"(],"gridSize":{"x":2,"y":1}}]})";
     rig.UseLayouts({{"gap", text}});
     rig.Generate("gap");
     ASSERT_EQ(rig.layers.size(), 3u);

@@ -56,7 +56,8 @@ protected:
         std::vector<std::string> numbers;
         for (int i = 0; i < 5; ++i) {
             numbers.push_back(Obj(("MainPanel/PlantPanel/Strip/Slot" + std::to_string(i) + "/Number").c_str())
-                                  ->GetComponent<Engine::Text>()->GetText());
+                                  ->GetComponent<Engine::Text>()
+                                  ->GetText());
         }
         return numbers;
     }
@@ -72,7 +73,8 @@ TEST_F(LevelComplete, WinningLevelSevenTicksSixAndSevenAndThePlantHopsOntoEight)
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Obj(("MainPanel/PlantPanel/Strip/Tick" + std::to_string(i)).c_str())->ActiveSelf(), ticks[i]);
-        EXPECT_EQ(Obj(("MainPanel/PlantPanel/Strip/Slot" + std::to_string(i) + "/Number").c_str())->ActiveSelf(), !ticks[i]);
+        EXPECT_EQ(Obj(("MainPanel/PlantPanel/Strip/Slot" + std::to_string(i) + "/Number").c_str())->ActiveSelf(),
+                  !ticks[i]);
     }
     Step(1.5f);
     EXPECT_FLOAT_EQ(PlantX(), -251.0f); // waits for the stars
@@ -188,7 +190,8 @@ TEST(LevelCompleteStarProgress, RevealStartsOnceAndNoStarsMoveOnAtOnce) {
     stars.Value = 2;
     progress->OnBannerDisplayStars();
     progress->OnBannerDisplayStars();
-    for (int i = 0; i < 120; ++i) rt.Step(0.01f);
+    for (int i = 0; i < 120; ++i)
+        rt.Step(0.01f);
     EXPECT_EQ(raises, 2);
     EXPECT_EQ(nexts, 1);
 

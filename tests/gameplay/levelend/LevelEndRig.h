@@ -1,11 +1,10 @@
 #pragma once
 
 #include "analytics/AnalyticsSystem.h"
-#include "app/sound/SoundBanks.h"
-#include "app/standins/FullScreenAds.h"
-#include "app/standins/StarChestModuleData.h"
-#include "app/widgets/ButtonClickAnimationConfig.h"
-#include "app/widgets/ViewBuilder.h"
+#include "contracts/ChestSprites.h"
+#include "contracts/FullScreenAds.h"
+#include "contracts/JigsawFTUEData.h"
+#include "contracts/StarChestModuleData.h"
 #include "core/ui/UIConfig.h"
 #include "core/variables/DBManager.h"
 #include "engine/Runtime.h"
@@ -15,11 +14,12 @@
 #include "gameplay/levelend/LevelCompleteState.h"
 #include "gameplay/levelend/LevelEndTemplates.h"
 #include "gameplay/levelend/LevelFailState.h"
-#include "gameplay/states/LevelCascadeInfo.h"
 #include "gameplay/stars/LevelsPlayedData.h"
-#include "meta/standins/ChestSprites.h"
-#include "meta/standins/JigsawFTUEData.h"
+#include "gameplay/states/LevelCascadeInfo.h"
 #include "platform/MemoryPreferenceStore.h"
+#include "shell/sound/SoundBanks.h"
+#include "shell/widgets/ButtonClickAnimationConfig.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ protected:
     void SetUp() override {
         Keel::Variables::DBManager::Reset();
         Keel::Variables::DBManager::SetStore(&store);
-        for (auto* v : {&starIndex, &starCount, &completedCascade}) v->SetValue(0);
+        for (auto* v : {&starIndex, &starCount, &completedCascade})
+            v->SetValue(0);
         starIndex.Key = "RigStarIndex";
         starCount.Key = "RigStarCount";
         completedCascade.Key = "RigCompletedCascade";
@@ -124,17 +125,15 @@ protected:
         return state.ViewObject();
     }
     void Step(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 100 + 0.5f); ++i) rt.Step(0.01f);
+        for (int i = 0; i < static_cast<int>(seconds * 100 + 0.5f); ++i)
+            rt.Step(0.01f);
     }
-    template <typename T>
-    T* Find(const char* path) const {
+    template <typename T> T* Find(const char* path) const {
         Engine::Object* o = rootOf()->Find(path);
         return o ? o->GetComponent<T>() : nullptr;
     }
     Engine::Object* Obj(const char* path) const { return rootOf()->Find(path); }
-    Engine::Object* rootOf() const {
-        return complete.ViewObject() ? complete.ViewObject() : fail.ViewObject();
-    }
+    Engine::Object* rootOf() const { return complete.ViewObject() ? complete.ViewObject() : fail.ViewObject(); }
 
     Platform::MemoryPreferenceStore store;
     Engine::Runtime rt;

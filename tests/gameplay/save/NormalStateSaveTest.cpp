@@ -68,12 +68,19 @@ TEST(LevelSaveRecord, ARecordThatCannotDescribeTheBoardFailsAsAWhole) {
         {"index outside", [](NormalStateSave& s) { s.BoardTiles[0].BoardIndex = 9; }},
         {"negative index", [](NormalStateSave& s) { s.CollectedTileIndices[0] = -1; }},
         {"saved twice", [](NormalStateSave& s) { s.CollectedTileIndices[0] = 0; }},
-        {"tile twice", [](NormalStateSave& s) { s.BoardTiles[1].BoardIndex = 0; s.CollectedTileIndices[2] = 4; }},
+        {"tile twice",
+         [](NormalStateSave& s) {
+             s.BoardTiles[1].BoardIndex = 0;
+             s.CollectedTileIndices[2] = 4;
+         }},
         {"unknown kind", [](NormalStateSave& s) { s.BoardTiles[0].MacroState = 7; }},
         {"unknown side", [](NormalStateSave& s) { s.BoardTiles[0].ConnectedType = 5; }},
         {"partner gone", [](NormalStateSave& s) { s.BoardTiles[0].ConnectedTileBoardIndex = 2; }},
         {"tray not saved", [](NormalStateSave& s) { s.TrayTileIndices = {3}; }},
-        {"tray twice", [](NormalStateSave& s) { s.TrayTileIndices = {4, 4}; }},
+        {"tray twice",
+         [](NormalStateSave& s) {
+             s.TrayTileIndices = {4, 4};
+         }},
         {"no image", [](NormalStateSave& s) { s.BoardTiles[1].IndexInCollection = -1; }},
         {"meter", [](NormalStateSave& s) { s.LevelProgress = -0.1f; }},
         {"stars", [](NormalStateSave& s) { s.StarsEarned = 4; }},

@@ -147,8 +147,9 @@ TEST(BestStars, OnlyStarsBeyondTheBestAreCreditedAndLevelsAreFoundByNumber) {
     EXPECT_TRUE(best.CanGiveStars(6, 1)) << "a level with no entry can always be credited";
     EXPECT_EQ(best.GetDeltaStarsCount(6, 2), 2);
     best.AddLevel(6, 2);
-    EXPECT_EQ(text.Value, R"({"List":[{"LevelNumber":5,"StarsAttainedCount":3},{"LevelNumber":7,"StarsAttainedCount":3},)"
-                          R"({"LevelNumber":6,"StarsAttainedCount":2}]})");
+    EXPECT_EQ(text.Value,
+              R"({"List":[{"LevelNumber":5,"StarsAttainedCount":3},{"LevelNumber":7,"StarsAttainedCount":3},)"
+              R"({"LevelNumber":6,"StarsAttainedCount":2}]})");
     EXPECT_EQ(store.GetString("LevelStarData", ""), text.Value);
 
     text.Value = "garbage";

@@ -1,7 +1,6 @@
 #include "states/LevelHarness.h"
 
 #include "core/time/RoutineHandler.h"
-#include "states/TapPlanner.h"
 #include "core/variables/DBManager.h"
 #include "gameplay/board/TileLevel.h"
 #include "gameplay/difficulty/DynamicDifficultyInt.h"
@@ -11,6 +10,7 @@
 #include "gameplay/tiles/TileType.h"
 #include "gameplay/tiles/statemachine/TileState.h"
 #include "gameplay/tray/TileTray.h"
+#include "states/TapPlanner.h"
 
 #include "engine/Random.h"
 #include "engine/ui/Camera.h"
@@ -21,11 +21,8 @@
 using QM::Tiles::Tile;
 
 LevelHarness::LevelHarness(Platform::IPreferenceStore& store)
-    : ownRuntime_(std::make_unique<Engine::Runtime>()),
-      ownUi_(std::make_unique<Engine::UISystem>(*ownRuntime_)),
-      ownResources_(std::make_unique<Engine::Resources>(QM_DEFAULT_CONTENT_DIR)),
-      runtime(*ownRuntime_),
-      ui(*ownUi_),
+    : ownRuntime_(std::make_unique<Engine::Runtime>()), ownUi_(std::make_unique<Engine::UISystem>(*ownRuntime_)),
+      ownResources_(std::make_unique<Engine::Resources>(QM_DEFAULT_CONTENT_DIR)), runtime(*ownRuntime_), ui(*ownUi_),
       resources(*ownResources_) {
     Build(store);
 }
@@ -263,7 +260,8 @@ void LevelHarness::PlayStep() {
         plannedFor_ = levelObject;
         planStarts_ = starts;
     }
-    while (!plan_.empty() && (!plan_.front() || !plan_.front()->StatePtr() || !plan_.front()->StatePtr()->IsOnBoard())) {
+    while (!plan_.empty() &&
+           (!plan_.front() || !plan_.front()->StatePtr() || !plan_.front()->StatePtr()->IsOnBoard())) {
         plan_.erase(plan_.begin());
     }
     if (!plan_.empty()) {
@@ -337,8 +335,9 @@ std::vector<std::pair<int, std::string>> LevelHarness::BoardPictures() const {
     std::vector<std::pair<int, std::string>> out;
     for (Tile* t : board->BoardTiles.list) {
         const QM::Tiles::TileType* type = t->GetTileType();
-        out.emplace_back(t->BoardIndex(), type ? std::to_string(type->CollectionIndex) + ":" + std::to_string(type->TileIndex)
-                                               : std::string("none"));
+        out.emplace_back(t->BoardIndex(),
+                         type ? std::to_string(type->CollectionIndex) + ":" + std::to_string(type->TileIndex)
+                              : std::string("none"));
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string SaveText(Platform::IPreferenceStore& store) { return store.GetString("GameSaveState", ""); }
+std::string SaveText(Platform::IPreferenceStore& store) {
+    return store.GetString("GameSaveState", "");
+}
 
 // What a resumed level must show again: the board's pictures by board index and the tray's tiles.
 struct LevelPicture {

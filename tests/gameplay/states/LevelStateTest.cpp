@@ -1,5 +1,6 @@
 #include "states/LevelHarness.h"
 
+#include "engine/Log.h"
 #include "gameplay/board/TileLevel.h"
 #include "gameplay/design/DesignRecords.h"
 #include "gameplay/difficulty/DynamicDifficultyInt.h"
@@ -9,11 +10,10 @@
 #include "gameplay/states/LevelCascadeInfo.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileHintEffect.h"
-#include "gameplay/tiles/TileRef.h"
 #include "gameplay/tiles/TileList.h"
+#include "gameplay/tiles/TileRef.h"
 #include "gameplay/tiles/statemachine/TileState.h"
 #include "gameplay/tray/TileTray.h"
-#include "engine/Log.h"
 #include "platform/MemoryPreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +68,8 @@ TEST_F(LevelState, AnOverrideReplacesBaseAndLayoutAndMaySwitchTheOffsetOff) {
     Row(12, 4, "layout012");
     h.gameLevel->SetValue(12);
     h.level->DynamicDifficultyInt.SetValue(3.0f);
-    Overrides(R"({"LevelConfigDataList":[{"LevelNumber":12,"LayoutName":"layout101","BaseDifficulty":6,"EnableDD":false}]})");
+    Overrides(
+        R"({"LevelConfigDataList":[{"LevelNumber":12,"LayoutName":"layout101","BaseDifficulty":6,"EnableDD":false}]})");
     h.State().SetupLevelDifficulty();
     EXPECT_EQ(h.level->DifficultyIndex.GetValue(), 6);
     EXPECT_EQ(h.State().LayoutFileName(), "layout101");
@@ -78,7 +79,8 @@ TEST_F(LevelState, AnOverrideReplacesBaseAndLayoutAndMaySwitchTheOffsetOff) {
     EXPECT_EQ(h.level->DifficultyIndex.GetValue(), 1);
     EXPECT_EQ(h.State().LayoutFileName(), "layout101") << "\"-1\" stands for the default layout";
 
-    Overrides(R"({"LevelConfigDataList":[{"LevelNumber":12,"LayoutName":"layout020","BaseDifficulty":6,"EnableDD":true}]})");
+    Overrides(
+        R"({"LevelConfigDataList":[{"LevelNumber":12,"LayoutName":"layout020","BaseDifficulty":6,"EnableDD":true}]})");
     h.State().SetupLevelDifficulty();
     EXPECT_EQ(h.level->DifficultyIndex.GetValue(), 9);
     EXPECT_EQ(h.State().LayoutFileName(), "layout020");
@@ -110,18 +112,20 @@ TEST_F(LevelState, ACascadeLevelPlaysItsBoardsInOrderAndIsWonOnce) {
     std::vector<int> tilesPerBoard;
     int lastCompleted = -1;
     const int startWins = h.wins;
-    h.PlayUntil([&] {
-        const int completed = h.level->CompletedCascadeIndex.GetValue();
-        if (h.wins == startWins && completed != lastCompleted) {
-            boardsSeen.insert(completed);
-            tilesPerBoard.push_back(h.level->TilesTotal.GetValue());
-            if (completed == 1) {
-                EXPECT_EQ(h.State().CurrentAlgoDifficulty().Difficulty, row->Cascade2AlgoDifficulty);
+    h.PlayUntil(
+        [&] {
+            const int completed = h.level->CompletedCascadeIndex.GetValue();
+            if (h.wins == startWins && completed != lastCompleted) {
+                boardsSeen.insert(completed);
+                tilesPerBoard.push_back(h.level->TilesTotal.GetValue());
+                if (completed == 1) {
+                    EXPECT_EQ(h.State().CurrentAlgoDifficulty().Difficulty, row->Cascade2AlgoDifficulty);
+                }
+                lastCompleted = completed;
             }
-            lastCompleted = completed;
-        }
-        return h.wins > startWins || h.losses > 0;
-    }, 60 * 900);
+            return h.wins > startWins || h.losses > 0;
+        },
+        60 * 900);
     EXPECT_EQ(h.losses, 0);
     EXPECT_EQ(h.wins, startWins + 1);
     EXPECT_EQ((std::set<int>{0, 1, 2}), boardsSeen) << "three boards: cascade 1, cascade 2, main";
@@ -149,12 +153,14 @@ TEST_F(LevelState, AFullTrayFailsOnceAfterTheFallAndAReviveReturnsTheTrayToTheBo
     int fails = 0;
     auto onFail = Keel::Events::GameEventHandler::From(this, 3, [&fails] { ++fails; });
     h.level->LevelFail.Subscribe(onFail);
-    ASSERT_TRUE(h.StepUntil([&] {
-        if (h.board->Tray.GetRemainingSlots() > 0) {
-            h.PlayToLoss(3);
-        }
-        return h.State().FailReported();
-    }, 60 * 60));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            if (h.board->Tray.GetRemainingSlots() > 0) {
+                h.PlayToLoss(3);
+            }
+            return h.State().FailReported();
+        },
+        60 * 60));
     EXPECT_EQ(fails, 0) << "the loss waits for the fall";
     EXPECT_EQ(h.analytics.CountOf("LevelFailed"), 1);
     ASSERT_TRUE(h.StepUntil([&] { return fails > 0; }, 600));

@@ -130,7 +130,8 @@ TEST_F(CoverGraph, SortedDictionaryCountsImagesLargestFirstKeepingFirstAppearanc
     EXPECT_EQ(sorted[0], std::make_pair(images[1], 2));
     EXPECT_EQ(sorted[1], std::make_pair(images[2], 2));
     EXPECT_EQ(sorted[2], std::make_pair(images[0], 1));
-    EXPECT_EQ(rig.assets->BoardTiles.GetSortedTileList(), (std::vector<Tiles::TileType*>{images[1], images[2], images[0]}));
+    EXPECT_EQ(rig.assets->BoardTiles.GetSortedTileList(),
+              (std::vector<Tiles::TileType*>{images[1], images[2], images[0]}));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "gameplay/standins/TilePackProgressData.h"
 #include "gameplay/tiles/TileCatalogue.h"
 #include "gameplay/tiles/TileCollectionHub.h"
+#include "gameplay/tiles/TilePackProgressData.h"
 
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/render/SpriteRegistry.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +198,8 @@ TEST(TileCatalogueContent, ADamagedEntryKeepsItsPlaceAndHoldsNoPictures) {
     Tiles::TileCatalogue catalogue;
     Engine::LogCapture log;
     ASSERT_TRUE(catalogue.LoadText(R"({"collections":[{"name":"a","type":"Nonsense","pictures":["1f34e"]},
-        {"name":"b","type":"BasePool","pictures":["1f34e","../x","2b50"]}]})", sprites));
+        {"name":"b","type":"BasePool","pictures":["1f34e","../x","2b50"]}]})",
+                                   sprites));
     ASSERT_EQ(catalogue.Collections().size(), 2u);
     EXPECT_TRUE(catalogue.Collections()[0]->TilesArray.empty());
     EXPECT_EQ(catalogue.Collections()[1]->TilesArray.size(), 2u);

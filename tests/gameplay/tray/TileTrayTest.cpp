@@ -1,9 +1,9 @@
 #include "board/BoardRig.h"
 
-#include "app/floaters/GenericFloaterSpawnData.h"
 #include "gameplay/tiles/TileRef.h"
 #include "gameplay/tray/BasicTileTrayView.h"
 #include "gameplay/tray/TileCollectData.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
 
 #include "engine/tween/TweenSystem.h"
 
@@ -97,7 +97,7 @@ TEST_F(TileTray, ThreeSettledTilesMergeRaisingTheirEventsInOrderAndLaterTilesClo
     const Engine::Vec3 middle = T(2)->GetObject()->Position();
     ASSERT_TRUE(rig.Tap(T(3)));
     Engine::Handle<Engine::Object> tiles[3] = {T(0)->GetObject()->GetHandle(), T(2)->GetObject()->GetHandle(),
-                                              T(3)->GetObject()->GetHandle()};
+                                               T(3)->GetObject()->GetHandle()};
     Tile* b = T(1);
     ASSERT_TRUE(rig.StepUntil([&] { return !events.empty(); }));
     EXPECT_EQ(events, (std::vector<std::string>{"TileHaveMerged", "TileHaveMerged", "TileHaveMerged", "OnTileMerged"}));
@@ -237,7 +237,8 @@ TEST_F(TileTray, ReturningAllTilesSendsEveryTrayTileBackToItsBoardPlace) {
     ASSERT_EQ(rig.state->trayFull, 1);
     rig.assets->Tray.ReturnAllTiles();
     EXPECT_TRUE(Tray().empty());
-    ASSERT_TRUE(rig.StepUntil([this] { return rig.StateOf(T(0)) == "TileNormal" && rig.StateOf(T(6)) == "TileNormal"; }));
+    ASSERT_TRUE(
+        rig.StepUntil([this] { return rig.StateOf(T(0)) == "TileNormal" && rig.StateOf(T(6)) == "TileNormal"; }));
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rig.StateOf(T(i)), "TileNormal");

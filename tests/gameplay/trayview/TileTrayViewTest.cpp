@@ -1,13 +1,13 @@
 #include "states/LevelHarness.h"
 
 #include "analytics/AnalyticsSystem.h"
-#include "app/floaters/GenericFloaterSpawnData.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileList.h"
 #include "gameplay/tray/TileTray.h"
 #include "gameplay/trayview/TileTrayRedBarIndicator.h"
 #include "gameplay/trayview/TileTrayView.h"
 #include "platform/MemoryPreferenceStore.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
 
 #include "engine/tween/Animator.h"
 #include "engine/ui/Button.h"

@@ -1,10 +1,8 @@
 #include "tests/meta/lives/LivesFixture.h"
 
 #include "analytics/AnalyticsSystem.h"
-#include "app/sound/SoundBanks.h"
-#include "app/standins/FullScreenAds.h"
-#include "app/widgets/ButtonClickAnimationConfig.h"
-#include "app/widgets/ViewBuilder.h"
+#include "contracts/FullScreenAds.h"
+#include "contracts/StoreSubstate.h"
 #include "core/inventory/Inventory.h"
 #include "core/ui/UIConfig.h"
 #include "engine/Runtime.h"
@@ -18,7 +16,9 @@
 #include "meta/getmorelives/GetMoreLivesRefs.h"
 #include "meta/getmorelives/GetMoreLivesTemplate.h"
 #include "meta/getmorelives/GetMoreLivesView.h"
-#include "meta/standins/StoreSubstate.h"
+#include "shell/sound/SoundBanks.h"
+#include "shell/widgets/ButtonClickAnimationConfig.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +98,12 @@ protected:
     }
     void Run(Engine::Routine routine) {
         auto handle = rt.Routines().Start(std::move(routine), rt.PersistentHost());
-        for (int i = 0; i < 200 && handle.IsRunning(); ++i) rt.Step(0.01f);
+        for (int i = 0; i < 200 && handle.IsRunning(); ++i)
+            rt.Step(0.01f);
     }
     void Step(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 100 + 0.5f); ++i) rt.Step(0.01f);
+        for (int i = 0; i < static_cast<int>(seconds * 100 + 0.5f); ++i)
+            rt.Step(0.01f);
     }
 
     Engine::Runtime rt;

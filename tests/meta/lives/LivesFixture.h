@@ -70,7 +70,8 @@ protected:
         }
         ~Lives() { system.UnRegisterListeners(); }
         void Tick(int seconds = 1) {
-            for (int i = 0; i < seconds; ++i) tick.Invoke();
+            for (int i = 0; i < seconds; ++i)
+                tick.Invoke();
         }
     };
 

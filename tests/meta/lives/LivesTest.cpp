@@ -194,7 +194,8 @@ TEST(EnergySystemText, CountdownShowsTotalMinutesAndSeconds) {
         int seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "00:00"}, {59, "00:59"}, {1800, "30:00"}, {1799, "29:59"}, {3725, "62:05"}, {-4, "00:00"}};
+    const Case cases[] = {{0, "00:00"},    {59, "00:59"},   {1800, "30:00"},
+                          {1799, "29:59"}, {3725, "62:05"}, {-4, "00:00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(EnergySystem::RemainingText(c.seconds), c.text);

@@ -1,8 +1,5 @@
 #include "tests/meta/lives/LivesFixture.h"
 
-#include "app/floaters/GenericFloaterSpawnData.h"
-#include "app/widgets/ButtonClickAnimationConfig.h"
-#include "app/widgets/ViewBuilder.h"
 #include "core/inventory/Inventory.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -15,11 +12,14 @@
 #include "meta/lives/EnergyHudUpdate.h"
 #include "meta/mainmenu/BarItemData.h"
 #include "meta/mainmenu/EventsTab.h"
-#include "meta/mainmenu/MainMenuBarItem.h"
-#include "meta/mainmenu/MainMenuNotificationIcon.h"
 #include "meta/mainmenu/MMCoinBar.h"
 #include "meta/mainmenu/MMPlayButton.h"
+#include "meta/mainmenu/MainMenuBarItem.h"
+#include "meta/mainmenu/MainMenuNotificationIcon.h"
 #include "meta/mainmenu/ZenRushPlayButtonVisualisation.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
+#include "shell/widgets/ButtonClickAnimationConfig.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +198,8 @@ TEST_F(HomeWidgets, CoinBarFollowsTheCoinsAndPagesToTheShopAfterThePress) {
     Engine::Object* menu = ViewBuilder::Fill(canvas, "Menu");
     auto* pager = menu->AddComponent<Engine::PagedScrollView>();
     Engine::Object* content = ViewBuilder::Box(menu, "Content", {}, {1080, 1920});
-    for (int i = 0; i < 5; ++i) ViewBuilder::Box(content, "P" + std::to_string(i), {1080.0f * i, 0}, {1080, 1920});
+    for (int i = 0; i < 5; ++i)
+        ViewBuilder::Box(content, "P" + std::to_string(i), {1080.0f * i, 0}, {1080, 1920});
     pager->SetContent(content);
     pager->SetStartPage(2);
     Engine::Object* barObject = ViewBuilder::Box(canvas, "Coins", {}, {300, 100});
@@ -216,9 +217,11 @@ TEST_F(HomeWidgets, CoinBarFollowsTheCoinsAndPagesToTheShopAfterThePress) {
     coins.Remove("energy_refill", 50);
     EXPECT_EQ(bar->CoinText->GetText(), "200");
     bar->TapButton->Click();
-    for (int i = 0; i < 35; ++i) rt.Step(0.01f);
+    for (int i = 0; i < 35; ++i)
+        rt.Step(0.01f);
     EXPECT_EQ(pager->CurrentPage(), 2);
-    for (int i = 0; i < 10; ++i) rt.Step(0.01f);
+    for (int i = 0; i < 10; ++i)
+        rt.Step(0.01f);
     EXPECT_EQ(pager->CurrentPage(), 0);
     barObject->SetActive(false); // before the coins and the event it listens to go
 }

@@ -1,12 +1,12 @@
 #include "tests/meta/mainmenu/MenuFakes.h"
 
-#include "app/widgets/ViewBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/UISystem.h"
 #include "meta/mainmenu/MainMenuBarItem.h"
 #include "meta/mainmenu/MainMenuPanelAnimation.h"
 #include "meta/mainmenu/MainMenuView.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,7 +32,8 @@ class MainMenuQueue : public ::testing::Test {
 protected:
     void SetUp() override {
         log.rt = &rt;
-        for (auto* fake : {&liveOps.log, &pass.log, &zen.log}) *fake = &log;
+        for (auto* fake : {&liveOps.log, &pass.log, &zen.log})
+            *fake = &log;
         root = scene->CreateChild("Menu");
         root->SetActive(false);
         root->SetIsRect(true);
@@ -43,7 +44,8 @@ protected:
         pager->SetContent(content);
         view = root->AddComponent<QM::Meta::MainMenuView>();
         for (int i = 0; i < 5; ++i) {
-            Engine::Object* page = ViewBuilder::Box(content, "Page" + std::to_string(i), {1080.0f * i, 0}, {1080, 1920});
+            Engine::Object* page =
+                ViewBuilder::Box(content, "Page" + std::to_string(i), {1080.0f * i, 0}, {1080, 1920});
             auto* tab = page->AddComponent<ProbeTab>();
             tab->log = &log;
             tab->name = std::string(QM::Meta::MainMenuTabName(static_cast<MainMenuTabType>(i)));
@@ -71,7 +73,8 @@ protected:
         log.times.clear();
         start = rt.GetTime().time;
         auto handle = rt.Routines().Start(view->Show(tab), rt.PersistentHost());
-        for (int i = 0; i < 600 && handle.IsRunning(); ++i) rt.Step(0.01f);
+        for (int i = 0; i < 600 && handle.IsRunning(); ++i)
+            rt.Step(0.01f);
         EXPECT_FALSE(handle.IsRunning());
         std::vector<std::string> queue;
         for (const auto& c : log.calls) {
@@ -100,10 +103,10 @@ protected:
 };
 
 TEST_F(MainMenuQueue, NothingDueRunsTheLiveEventHooksThenTheZoneUnlockAndTheTutorial) {
-    EXPECT_THAT(RunQueue(), ElementsAre("LiveOps.Update", "LiveOps.RefreshEventVariables",
-                                        "LiveOps.TryUnloadEventConfigs", "LiveOps.OnMainMenuOpened",
-                                        "LiveOps.OnEventsTabScreenOpened", "Region.SetupForZoneUnlock(false)",
-                                        "Region.PlayUnlockAnimation", "Ftue.Execute"));
+    EXPECT_THAT(RunQueue(),
+                ElementsAre("LiveOps.Update", "LiveOps.RefreshEventVariables", "LiveOps.TryUnloadEventConfigs",
+                            "LiveOps.OnMainMenuOpened", "LiveOps.OnEventsTabScreenOpened",
+                            "Region.SetupForZoneUnlock(false)", "Region.PlayUnlockAnimation", "Ftue.Execute"));
     // The unlock waits the move-in delay (1 s) and the pager stops taking swipes.
     EXPECT_NEAR(log.TimeOf("Region.PlayUnlockAnimation") - start, 1.0, 0.03);
     EXPECT_FALSE(pager->DragEnabled());
@@ -117,19 +120,25 @@ TEST_F(MainMenuQueue, EachCaseReachesExactlyOneStepAfterTheHooks) {
     };
     const std::vector<std::string> hooks = {"LiveOps.OnMainMenuOpened", "LiveOps.OnEventsTabScreenOpened"};
     auto with = [&](std::vector<std::string> tail, bool withHooks) {
-        std::vector<std::string> all = {"LiveOps.Update", "LiveOps.RefreshEventVariables", "LiveOps.TryUnloadEventConfigs"};
-        if (withHooks) all.insert(all.end(), hooks.begin(), hooks.end());
+        std::vector<std::string> all = {"LiveOps.Update", "LiveOps.RefreshEventVariables",
+                                        "LiveOps.TryUnloadEventConfigs"};
+        if (withHooks)
+            all.insert(all.end(), hooks.begin(), hooks.end());
         all.insert(all.end(), tail.begin(), tail.end());
         return all;
     };
-    const std::vector<std::string> unlock = {"Region.SetupForZoneUnlock(true)", "Region.PlayUnlockAnimation", "Ftue.Execute"};
-    const std::vector<std::string> plain = {"Region.SetupForZoneUnlock(false)", "Region.PlayUnlockAnimation", "Ftue.Execute"};
+    const std::vector<std::string> unlock = {"Region.SetupForZoneUnlock(true)", "Region.PlayUnlockAnimation",
+                                             "Ftue.Execute"};
+    const std::vector<std::string> plain = {"Region.SetupForZoneUnlock(false)", "Region.PlayUnlockAnimation",
+                                            "Ftue.Execute"};
     const Case cases[] = {
         {"live ops open their own popup", false, false, true, true, false, true, false, with({}, true)},
-        {"battle-pass invite", false, false, false, true, true, true, false, with({"Pass.ShowInviteView(false)"}, true)},
+        {"battle-pass invite", false, false, false, true, true, true, false,
+         with({"Pass.ShowInviteView(false)"}, true)},
         {"battle-pass completion", false, false, false, false, true, true, false, with({"Pass.ShowView"}, true)},
         {"zen rush invite", false, false, false, false, false, true, false, with({"Zen.ShowInviteView"}, true)},
-        {"zone just completed skips the hooks and zen rush", true, false, true, false, false, true, false, with(unlock, false)},
+        {"zone just completed skips the hooks and zen rush", true, false, true, false, false, true, false,
+         with(unlock, false)},
         {"zone completed still shows the pass invite", true, false, false, true, false, false, false,
          with({"Pass.ShowInviteView(false)"}, false)},
         {"tutorial due skips the hooks", false, true, true, false, false, false, false, with(plain, false)},
@@ -163,7 +172,8 @@ TEST_F(MainMenuQueue, PanelOpensOnTheAskedPageAndTellsThatPageOnly) {
     EXPECT_EQ(view->GetSelecetedTabType(), MainMenuTabType::WorldMap);
     std::vector<std::string> pages;
     for (const auto& c : log.calls) {
-        if (c.find("Selected") != std::string::npos) pages.push_back(c);
+        if (c.find("Selected") != std::string::npos)
+            pages.push_back(c);
     }
     EXPECT_THAT(pages, ElementsAre("WorldMap.Selected"));
     EXPECT_EQ(pager->CurrentPage(), 4);
@@ -177,7 +187,8 @@ TEST_F(MainMenuQueue, TabPressTellsTheNewPageFirstAndTheSameTabChangesNothing) {
     view->OnTabButtonPressed(MainMenuTabType::Store);
     EXPECT_THAT(log.calls, ElementsAre("Store.Selected", "Home.DeSelected"));
     EXPECT_EQ(view->GetSelecetedTabType(), MainMenuTabType::Store);
-    for (int i = 0; i < 60; ++i) rt.Step(0.01f);
+    for (int i = 0; i < 60; ++i)
+        rt.Step(0.01f);
     EXPECT_EQ(pager->CurrentPage(), 0);
 }
 
@@ -187,9 +198,11 @@ TEST_F(MainMenuQueue, LeavingFromHomeHidesAfterSixTenthsAndFromAnotherPageAfterS
     view->SwitchToTab(MainMenuTabType::Events);
     EXPECT_FLOAT_EQ(view->HidePanel(), 0.7f);
     auto handle = rt.Routines().Start(view->Hide(), rt.PersistentHost());
-    for (int i = 0; i < 69; ++i) rt.Step(0.01f);
+    for (int i = 0; i < 69; ++i)
+        rt.Step(0.01f);
     EXPECT_TRUE(root->ActiveSelf());
-    for (int i = 0; i < 3; ++i) rt.Step(0.01f);
+    for (int i = 0; i < 3; ++i)
+        rt.Step(0.01f);
     EXPECT_FALSE(root->ActiveSelf());
 }
 

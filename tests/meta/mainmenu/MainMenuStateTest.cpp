@@ -1,15 +1,15 @@
+#include "meta/mainmenu/MainMenuState.h"
 #include "analytics/AnalyticsSystem.h"
-#include "app/standins/RemoteConfig.h"
-#include "app/standins/SocialRemoteReader.h"
-#include "app/standins/StarChestSpawnData.h"
-#include "app/widgets/ViewBuilder.h"
+#include "contracts/SocialRemoteReader.h"
 #include "core/ui/UIViewState.h"
 #include "engine/Runtime.h"
 #include "engine/scene/TemplateFactory.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/tiles/TileCollectionHub.h"
-#include "meta/mainmenu/MainMenuState.h"
 #include "meta/mainmenu/MainMenuView.h"
+#include "meta/starchest/StarChestSpawnData.h"
+#include "shell/config/RemoteConfig.h"
+#include "shell/widgets/ViewBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +56,15 @@ protected:
 
     void Run(Engine::Routine routine) {
         auto handle = rt.Routines().Start(std::move(routine), rt.PersistentHost());
-        for (int i = 0; i < 400 && handle.IsRunning(); ++i) rt.Step(0.01f);
+        for (int i = 0; i < 400 && handle.IsRunning(); ++i)
+            rt.Step(0.01f);
         ASSERT_FALSE(handle.IsRunning());
     }
     int Opens() const {
         int n = 0;
         for (const auto& c : analytics.Calls()) {
-            n += c.method == "LogUIInteraction" && c.args == std::vector<std::string>{"MainMenuView", "Open", "MainMenuView", "Popup"};
+            n += c.method == "LogUIInteraction" &&
+                 c.args == std::vector<std::string>{"MainMenuView", "Open", "MainMenuView", "Popup"};
         }
         return n;
     }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/standins/MicroBattlePassConfig.h"
-#include "app/standins/ZenRushConfig.h"
+#include "contracts/LiveOpsSystem.h"
+#include "contracts/MicroBattlePassConfig.h"
+#include "contracts/ZenRushConfig.h"
 #include "engine/Runtime.h"
-#include "gameplay/standins/LiveOpsSystem.h"
-#include "meta/standins/MMRegionCard.h"
-#include "meta/standins/MainMenuTilePackFtue.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
+#include "meta/mainmenu/MainMenuTilePackFtue.h"
+#include "meta/worldmap/MMRegionCard.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +24,8 @@ struct Log {
     }
     double TimeOf(const std::string& call) const {
         for (size_t i = 0; i < calls.size(); ++i) {
-            if (calls[i] == call) return times[i];
+            if (calls[i] == call)
+                return times[i];
         }
         return -1.0;
     }

@@ -1,5 +1,4 @@
-#include "app/standins/FullScreenAds.h"
-#include "app/standins/PopupStates.h"
+#include "contracts/FullScreenAds.h"
 #include "core/events/GameEvent.h"
 #include "core/helpers/DateTimeExtensions.h"
 #include "core/statemachine/FiniteStateMachine.h"
@@ -7,7 +6,9 @@
 #include "core/variables/DBVariables.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
+#include "live/dailychallenge/DailyChallengeFullscreenState.h"
+#include "monetization/extraslot/ExtraSlotState.h"
 #include "monetization/placement/FullScreenPlacementState.h"
 #include "monetization/placement/FullScreenPlacements.h"
 

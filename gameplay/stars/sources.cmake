@@ -1,4 +1,0 @@
-list(APPEND QM_GAMEPLAY_SOURCES
-  stars/LevelProgressImplementation.cpp stars/LevelProgressImplementation.h
-  stars/LevelsPlayedData.cpp stars/LevelsPlayedData.h
-)

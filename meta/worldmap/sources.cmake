@@ -1,3 +1,0 @@
-list(APPEND QM_META_SOURCES
-  worldmap/WorldMapData.cpp worldmap/WorldMapData.h
-)

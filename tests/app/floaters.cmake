@@ -1,1 +1,0 @@
-list(APPEND QM_APP_TEST_SOURCES floaters/FloaterTest.cpp)
