@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsSystem.h"
 #include "app/boot/ApplicationBase.h"
+#include "contracts/LiveOpsSystem.h"
 #include "app/boot/LoadingBar.h"
 #include "app/boot/SplashState.h"
 #include "app/debug/SROptionsProxy.h"
@@ -543,6 +544,7 @@ void BuildBootScene(InstallContext& root, Engine::Object& scene) {
     base->AppResumed = root.Find<GameEvent>("AppResumed");
     base->AppPausedTime = root.Find<V::DBInt>("AppPausedTime");
     base->EnergySystem = root.Find<QM::Meta::EnergySystem>("EnergySystem");
+    base->LiveOpsSystem = root.Find<QM::LiveOps::LiveOpsSystem>("LiveOpsSystem");
     base->NotificationCenter = root.Find<Application::NotificationCenter>("NotificationCenter");
     base->SrOptionsProxy = root.Find<SROptionsProxy>("SROptionsProxy");
     base->AnalyticsSystem = root.Service<QM::Analytics::AnalyticsSystem>();

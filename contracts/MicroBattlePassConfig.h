@@ -20,6 +20,7 @@ public:
     virtual bool CanShowInviteView() const { return false; }
     virtual bool CanShowEventComplete() const { return false; }
     virtual bool IsEventRunning() const { return false; }
+    virtual bool IsEventCompleted() const { return false; }
     virtual void ShowInviteView(bool /*isFromLevelComplete*/) {}
     virtual void ShowView() {}
     virtual void LevelCompleted() {}

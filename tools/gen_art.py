@@ -1480,6 +1480,41 @@ def art_background_garden():
 
 # ---------------------------------------------------------------------------------------------------------------
 
+def art_tile_face_event():
+    """The face of a live-event tile: the usual tile in festive gold with a ring of dots inside the rim."""
+    w, h, t = tile_geometry()
+    cv = Canvas(w, h)
+    face = rbox(1, 1, w - 1, h - 1 - t, 26)
+    side = face.shift(0, t)
+    cv.fill(side, vgrad(h - t - 24, h - 1, GOLD_2, GOLD_DARK))
+    cv.fill(side - side.shift(0, -3), with_alpha(C("#8A5A12"), 0.5), blur=1.0)
+    cv.fill(face, vgrad(1, h - t, C("#FFF8D6"), C("#FFE9A3"), C("#FFD66B")))
+    cv.fill(face.grow(-5).onion(2.0), with_alpha(C("#E0A21F"), 0.75))
+    for i in range(12):
+        a = math.radians(i * 30.0)
+        cx = w / 2 + math.cos(a) * (w / 2 - 14)
+        cy = (h - t) / 2 + math.sin(a) * ((h - t) / 2 - 14)
+        cv.fill(circle(cx, cy, 3.2), with_alpha(WHITE, 0.85), blur=0.6)
+    top_rim(cv, face, width=4.0, alpha=0.8, blur=1.0)
+    bottom_shade(cv, face, width=7.0, alpha=0.12, blur=3.0)
+    return cv, {"content": {"x": 8, "y": 8, "w": w - 16, "h": h - t - 16}}
+
+
+def art_event_banner():
+    """A ribbon banner for the live-event popups, with two folded tails."""
+    w, h = 900, 220
+    cv = Canvas(w, h)
+    body = rbox(90, 30, w - 90, h - 50, 24)
+    left = poly([(10, 70), (120, 70), (120, h - 20), (10, h - 20), (50, (70 + h - 20) / 2)])
+    right = poly([(w - 10, 70), (w - 120, 70), (w - 120, h - 20), (w - 10, h - 20), (w - 50, (70 + h - 20) / 2)])
+    soft_shadow(cv, body | left | right, dy=8.0, blur=8.0, alpha=0.25)
+    cv.fill(left | right, vgrad(70, h - 20, C("#C2417A"), C("#8E2457")))
+    cv.fill(body, vgrad(30, h - 50, C("#FF7BAC"), C("#E04B86"), C("#C2417A")))
+    top_rim(cv, body, width=5.0, alpha=0.6, blur=1.2)
+    gloss(cv, body, 110, 36, w - 110, 90, alpha=0.2)
+    return cv, {"nine_slice": {"left": 140, "top": 40, "right": 140, "bottom": 60}}
+
+
 ART = [
     ("tile_face", art_tile_face),
     ("tile_face_down", art_tile_face_down),
@@ -1539,6 +1574,8 @@ ART = [
     ("particle_circle", art_particle_circle),
     ("radial_glow", art_radial_glow),
     ("white", art_white),
+    ("tile_face_event", art_tile_face_event),
+    ("event_banner", art_event_banner),
 ]
 ART_BY_NAME = dict(ART)
 

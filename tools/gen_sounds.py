@@ -595,6 +595,45 @@ def music_loop():
     return normalise(rotated, MUSIC_PEAK), rate
 
 
+# The live event's own moments.
+
+def clip_event_jingle():
+    """The invite of a new live event: a lilting kalimba call answered by bells over a warm pad."""
+    b = Buffer(2.0, SFX_RATE)
+    call = [("G4", 0.0), ("C5", 0.12), ("E5", 0.24), ("G5", 0.36), ("E5", 0.6), ("A5", 0.72)]
+    for n, t in call:
+        b.add(t, kalimba(SFX_RATE, freq(n), 0.5), 0.42)
+    for n, t in (("C6", 0.96), ("E6", 1.02), ("G6", 1.08)):
+        b.add(t, bell(SFX_RATE, freq(n), 0.9, 0.7), 0.22)
+    b.add(0.9, pad(SFX_RATE, freq("C4"), 1.0, attack=0.08, release=0.7), 0.2)
+    return finish_sfx(b, tail=0.5, mix=0.24)
+
+
+def clip_bar_fill():
+    """The reward bar filling: a short rising marimba glide."""
+    b = Buffer(0.6, SFX_RATE)
+    for i, n in enumerate(["C5", "D5", "E5", "G5", "A5"]):
+        b.add(i * 0.05, marimba(SFX_RATE, freq(n), 0.22, bright=1.2), 0.3)
+    return finish_sfx(b, tail=0.2)
+
+
+def clip_tile_arrive():
+    """One event tile reaching its counter: a soft bell tick."""
+    b = Buffer(0.3, SFX_RATE)
+    b.add(0.0, bell(SFX_RATE, freq("E6"), 0.25, 0.5), 0.3)
+    b.add(0.0, marimba(SFX_RATE, freq("C6"), 0.15), 0.2)
+    return finish_sfx(b, tail=0.15)
+
+
+def clip_zen_start():
+    """The weekday booster starting: a swelling pad under an upward bell run."""
+    b = Buffer(1.6, SFX_RATE)
+    b.add(0.0, pad(SFX_RATE, freq("C4"), 1.2, attack=0.3, release=0.6), 0.25)
+    for i, n in enumerate(["C5", "E5", "G5", "C6", "E6"]):
+        b.add(0.2 + i * 0.1, bell(SFX_RATE, freq(n), 0.7, 0.6), 0.22)
+    return finish_sfx(b, tail=0.4, mix=0.22)
+
+
 CLIPS = [
     ("tap", clip_tap),
 ] + [("merge_%d" % i, (lambda i=i: clip_merge(i))) for i in range(7)] + [
@@ -619,6 +658,10 @@ CLIPS = [
     ("star", clip_star),
     ("spin_wheel", clip_spin_wheel),
     ("unlock", clip_unlock),
+    ("event_jingle", clip_event_jingle),
+    ("bar_fill", clip_bar_fill),
+    ("tile_arrive", clip_tile_arrive),
+    ("zen_start", clip_zen_start),
     ("music_loop", music_loop),
 ]
 

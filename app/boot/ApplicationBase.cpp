@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsSystem.h"
 #include "app/debug/SROptionsProxy.h"
+#include "contracts/LiveOpsSystem.h"
 #include "core/helpers/DateTimeExtensions.h"
 #include "core/inventory/Inventory.h"
 #include "core/statemachine/FiniteStateMachine.h"
@@ -72,6 +73,9 @@ void ApplicationBase::Start() {
     }
     if (EnergySystem) {
         EnergySystem->Initialize();
+    }
+    if (LiveOpsSystem) {
+        LiveOpsSystem->Initialize();
     }
     if (SrOptionsProxy) {
         SrOptionsProxy->Initialize();

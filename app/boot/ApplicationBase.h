@@ -21,6 +21,9 @@ class AnalyticsSystem;
 namespace QM::Inventory {
 class InAppTime;
 }
+namespace QM::LiveOps {
+class LiveOpsSystem;
+}
 namespace QM::Meta {
 class EnergySystem;
 }
@@ -51,6 +54,7 @@ public:
     Keel::Events::GameEvent* AppResumed = nullptr;
     Keel::Variables::DBInt* AppPausedTime = nullptr;
     QM::Meta::EnergySystem* EnergySystem = nullptr;
+    QM::LiveOps::LiveOpsSystem* LiveOpsSystem = nullptr;
     QM::Application::NotificationCenter* NotificationCenter = nullptr;
     QM::Application::SROptionsProxy* SrOptionsProxy = nullptr;
     QM::Analytics::AnalyticsSystem* AnalyticsSystem = nullptr;

@@ -2,7 +2,9 @@
 
 #include "app/debug/SROptionsProxy.h"
 #include "contracts/FullScreenAds.h"
+#include "contracts/LiveOpsSystem.h"
 #include "contracts/MicroBattlePassConfig.h"
+#include "contracts/RewardHandler.h"
 #include "contracts/SocialRemoteReader.h"
 #include "contracts/StarChestModuleData.h"
 #include "contracts/ZenRushConfig.h"
@@ -49,6 +51,8 @@ void StandInsInstaller::Create(InstallContext& root) {
     Fill<QM::Meta::JigsawProgressData>(root, "JigsawProgressData");
     Fill<QM::DailyGoals::MissionProgressData>(root, "MissionProgressData");
     Fill<QM::ZenRush::ZenRushConfig>(root, "ZenRushConfig");
+    Fill<QM::LiveOps::LiveOpsSystem>(root, "LiveOpsSystem");
+    Fill<QM::Monetization::RewardHandler>(root, "RewardHandler");
     Fill<QM::LiveOps::MicroBattlePassConfig>(root, "MicroBattlePassConfig");
     Fill<QM::Monetization::SocialRemoteReader>(root, "SocialRemoteReader");
     Fill<QM::Social::SocialKitWrapper>(root, "SocialKitWrapper");

@@ -4,6 +4,7 @@
 #include "app/root/FallbackInstaller.h"
 #include "gameplay/level/LevelInstaller.h"
 #include "gameplay/levelend/LevelEndInstaller.h"
+#include "live/LiveInstaller.h"
 #include "meta/MetaInstaller.h"
 #include "monetization/MonetizationInstaller.h"
 #include "shell/ShellInstaller.h"
@@ -17,6 +18,7 @@ void AddGameInstallers(GameRoot& root) {
     root.AddInstaller(std::make_unique<MonetizationInstaller>());
     root.AddInstaller(std::make_unique<ShellInstaller>());
     root.AddInstaller(std::make_unique<QM::Meta::MetaInstaller>());
+    root.AddInstaller(std::make_unique<QM::LiveOps::LiveInstaller>());
     root.AddInstaller(std::make_unique<QM::GamePlay::LevelEndInstaller>());
     root.AddInstaller(std::make_unique<QM::GamePlay::LevelInstaller>());
     // Each later subsystem adds its installer here, before the stand-ins, which only fill what is still missing.

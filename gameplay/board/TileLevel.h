@@ -90,6 +90,13 @@ public:
     void SetCoinTilesForNormalGame() {}
     void SetAllTileLayersHidden();
     void SetLiveOpsEventTiles(bool isLoadingPreviousState, bool hasCurrentEventTiles);
+    // Restoring a level: event tiles of an ended event, or of an event in its last hours, become one plain image.
+    void UnSpawnLiveOpsEventTiles(bool hasCurrentEventTiles);
+    void ApplyTilePack(const std::vector<Tiles::Tile*>& tiles, Tiles::TileType* eventTile);
+    // Every tile of the image most tiles show (first on a tie) takes the event tile; joined and won images and,
+    // where possible, the player's own pack are spared.
+    void ReplaceHighestTile(const std::vector<Tiles::Tile*>& tiles, Tiles::TileType* eventTile);
+    Tiles::TileType* GetTileToReplace(const std::vector<Tiles::Tile*>& tiles, bool excludeCurrentPack = true) const;
     void SetupTilesForCollectChallenge(const Tiles::TileType* collectType1, const Tiles::TileType* collectType2);
     void ResetAllTileBG();
     void SetupTilesForTestLevel();

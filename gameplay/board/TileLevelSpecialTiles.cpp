@@ -6,6 +6,7 @@
 #include "contracts/PiggyBankData.h"
 #include "core/helpers/ListExtensions.h"
 #include "gameplay/tiles/Tile.h"
+#include "gameplay/tiles/TileCollection.h"
 #include "gameplay/tiles/TileCollectionHub.h"
 #include "gameplay/tiles/TileConnectedAnimation.h"
 #include "gameplay/tiles/TileList.h"
@@ -22,6 +23,7 @@ namespace QM::GamePlay {
 using Tiles::Tile;
 using Tiles::TileMacroState;
 using Tiles::TileType;
+using Tiles::TileCollection;
 
 void TileLevel::SetupPiggyTiles() {
     if (!BoardTiles || !PiggyBankData) {
@@ -127,12 +129,111 @@ void TileLevel::SetAllTileLayersHidden() {
     }
 }
 
-void TileLevel::SetLiveOpsEventTiles(bool /*isLoadingPreviousState*/, bool /*hasCurrentEventTiles*/) {
+void TileLevel::SetLiveOpsEventTiles(bool isLoadingPreviousState, bool hasCurrentEventTiles) {
     if (!LiveOpsSystem || !LiveOpsSystem->IsAnyEventActive()) {
         return;
     }
     LiveOpsSystem->TrySetEventSprite();
-    // Which image the event's tile replaces is decided by the live-event system once it runs events.
+    if (isLoadingPreviousState && !hasCurrentEventTiles && LiveOpsSystem->HasInLevelTiles()) {
+        Engine::Log::Info("[LiveOps][Info] Returning because the previous level was spawned with EventTiles");
+        return;
+    }
+    if (LiveOpsSystem->CanPlaceEventTiles() && BoardTiles) {
+        ApplyTilePack(BoardTiles->list, LiveOpsSystem->CurrentEventTileType());
+    }
+}
+
+void TileLevel::ApplyTilePack(const std::vector<Tile*>& tiles, TileType* eventTile) {
+    if (LiveOpsSystem && LiveOpsSystem->EventTileReplacesHighest()) {
+        ReplaceHighestTile(tiles, eventTile);
+    }
+}
+
+TileType* TileLevel::GetTileToReplace(const std::vector<Tile*>& tiles, bool excludeCurrentPack) const {
+    std::vector<const TileType*> excluded;
+    for (const Tile* t : tiles) {
+        if (t->MacroState() == TileMacroState::Connected && t->GetTileType()) {
+            excluded.push_back(t->GetTileType());
+        }
+    }
+    if (TileCollectionsHub) {
+        for (const TileType* rewarded : TileCollectionsHub->GetUnlockedRewardedTiles()) {
+            excluded.push_back(rewarded);
+        }
+        if (excludeCurrentPack) {
+            if (const TileCollection* pack = TileCollectionsHub->GetCurrentCollection()) {
+                excluded.insert(excluded.end(), pack->TilesArray.begin(), pack->TilesArray.end());
+            }
+        }
+    }
+    std::vector<std::pair<TileType*, int>> counts;
+    for (const Tile* t : tiles) {
+        TileType* type = t->GetTileType();
+        if (!type || t->MacroState() != TileMacroState::Normal ||
+            std::find(excluded.begin(), excluded.end(), type) != excluded.end()) {
+            continue;
+        }
+        auto it = std::find_if(counts.begin(), counts.end(), [type](const auto& c) { return c.first == type; });
+        if (it == counts.end()) {
+            counts.emplace_back(type, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    TileType* best = nullptr;
+    int bestCount = 0;
+    for (const auto& [type, count] : counts) {
+        if (count > bestCount) {
+            best = type;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+void TileLevel::ReplaceHighestTile(const std::vector<Tile*>& tiles, TileType* eventTile) {
+    if (!eventTile || !LiveOpsSystem) {
+        return;
+    }
+    TileType* target = GetTileToReplace(tiles, true);
+    if (!target) {
+        target = GetTileToReplace(tiles, false);
+    }
+    if (!target) {
+        return;
+    }
+    const Engine::SpriteId bg = LiveOpsSystem->CurrentEventTileBG();
+    for (Tile* t : tiles) {
+        if (t->GetTileType() != target) {
+            continue;
+        }
+        if (t->MacroState() == TileMacroState::Connected) {
+            Engine::Log::Error("[LiveOps][Error] Spawning EventTile on ConnectedTile");
+        }
+        t->SetTileImage(eventTile);
+        t->SetTileBG(bg);
+    }
+}
+
+void TileLevel::UnSpawnLiveOpsEventTiles(bool hasCurrentEventTiles) {
+    if (LiveOpsSystem && LiveOpsSystem->IsAnyEventActive() && hasCurrentEventTiles &&
+        !LiveOpsSystem->IsCurrentEventInLastHours()) {
+        return;
+    }
+    if (!BoardTiles || !TileCollectionsHub) {
+        return;
+    }
+    std::vector<TileType*> pool = TileCollectionsHub->GetTilesForVariance(15);
+    if (pool.empty()) {
+        return;
+    }
+    TileType* plain = pool[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(pool.size())))];
+    for (Tile* t : BoardTiles->list) {
+        if (t->IndexOfCollection() == 2) {
+            t->SetTileImage(plain);
+            t->SetNormalTileBG();
+        }
+    }
 }
 
 void TileLevel::SetupTilesForCollectChallenge(const TileType* collectType1, const TileType* collectType2) {

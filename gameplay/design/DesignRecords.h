@@ -5,6 +5,7 @@
 #include "core/inventory/IAPReward.h"
 #include "core/variables/Variables.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -153,9 +154,26 @@ struct TileCollectionReward {
           TotalTilesCollected(totalTilesCollected), HasRV(hasRv) {}
 };
 
+// One event reward ladder. An index past the end reads the last step; an empty ladder reads as one empty step.
 class TileCollectionRewards : public Keel::Asset {
 public:
     std::vector<TileCollectionReward> rewardsList;
+
+    int32_t GetLastRewardIndex() const { return static_cast<int32_t>(rewardsList.size()) - 1; }
+    const TileCollectionReward& StepAt(int32_t index) const {
+        static const TileCollectionReward Empty{};
+        if (rewardsList.empty()) {
+            return Empty;
+        }
+        if (index < 0) {
+            index = 0;
+        }
+        return rewardsList[static_cast<size_t>(std::min(index, GetLastRewardIndex()))];
+    }
+    int32_t GetTileCountForRewardAt(int32_t index) const { return StepAt(index).TilesCollected; }
+    int32_t GetTotalTileCountForRewardAt(int32_t index) const { return StepAt(index).TotalTilesCollected; }
+    Monetization::IAPReward GetRewardAtIndex(int32_t index) const { return StepAt(index).Reward; }
+    int32_t GetMaxTilesCount() const { return StepAt(GetLastRewardIndex()).TotalTilesCollected; }
 };
 
 // The repeat rule past the last designed level: rows M - R .. M - 1 repeat. R of 0 (or less) maps a level to

@@ -74,7 +74,7 @@ void LevelEndInstaller::Create(InstallContext& root) {
     root.Ensure<QM::GamePlay::LevelCascadeInfo>("LevelCascadeInfo");
     root.Ensure<QM::GamePlay::LevelsPlayedData>("LevelsPlayedData");
     root.Ensure<V::DBString>("LevelStarData");
-    root.Ensure<QM::LiveOps::LiveOpsSystem>("LiveOpsSystem");
+    root.Ensure<GameEvent>("ShowLevelCompletePanel");
     root.Ensure<QM::Meta::WorldMapData>("WorldMapData");
     root.Ensure<QM::Meta::TilePackProgressData>("TilePackProgressData");
 
@@ -138,6 +138,7 @@ void LevelEndInstaller::Wire(InstallContext& root) {
 
     auto& complete = *a.LevelCompleteState;
     complete.LiveOpsSystem = a.LiveOpsSystem;
+    complete.ShowLevelCompletePanel = root.Find<GameEvent>("ShowLevelCompletePanel");
     complete.EventWithCloseReason = Must<GameEventWithInt>(root, "LevelCompleteViewClose");
     complete.Analytics = a.Analytics;
     auto& fail = *a.LevelFailState;

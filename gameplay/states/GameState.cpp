@@ -240,6 +240,10 @@ GameHud* GameState::CreateHud() {
         return nullptr;
     }
     Engine::Object* o = Templates->Instantiate(GameHudTemplate, _levelParent.Get());
+    // The live event's flights and floater sit over the HUD when that feature is in the game.
+    if (Templates->Has(LiveOpsVisualTemplate)) {
+        Templates->Instantiate(LiveOpsVisualTemplate, _levelParent.Get());
+    }
     GameHud* hud = o ? o->GetComponentInChildren<GameHud>(true) : nullptr;
     _gameHud = hud ? hud->HandleAs<GameHud>() : Engine::Handle<GameHud>();
     return hud;

@@ -60,6 +60,7 @@ public:
     // Templates of the board object and the HUD, by name in the factory.
     std::string LevelObjectTemplate = "TileLevel";
     std::string GameHudTemplate = "NormalGameHud";
+    std::string LiveOpsVisualTemplate = "LiveOpsInGameVisual";
     const Engine::TemplateFactory* Templates = nullptr;
     // Where the level's objects go: this object, else the object at this path when the level starts (the game
     // scene's world), else the active scene.

@@ -492,11 +492,13 @@ Engine::Routine NormalGameState::LoadState() {
         inTray[static_cast<size_t>(index)] = 1;
     }
     bool foundCurrentEventTiles = false;
+    bool savedEventTiles = false;
     Tiles::TileType* eventImage = LiveOpsSystem ? LiveOpsSystem->CurrentEventTileType() : nullptr;
     for (const SavedTile& saved : save->BoardTiles) {
         Tile* tile = BoardTiles->list[static_cast<size_t>(saved.BoardIndex)];
         Tiles::TileType* image =
             TileCollectionHub->GetTileFromCollection(saved.IndexOfCollection, saved.IndexInCollection);
+        savedEventTiles = savedEventTiles || saved.IndexOfCollection == 2;
         if (saved.IndexOfCollection == 2 && eventImage) {
             image = eventImage;
             foundCurrentEventTiles = true;
@@ -555,9 +557,16 @@ Engine::Routine NormalGameState::LoadState() {
         }
         TilesCollected->ApplyChange(earlier);
     }
-    const bool eventTilesCounted = LiveOpsSystem && LiveOpsSystem->HasInLevelTiles() && foundCurrentEventTiles;
-    if (TileLevel* level = LevelObject(); level && !eventTilesCounted) {
-        level->SetLiveOpsEventTiles(true, false);
+    const bool hasInLevelTiles = LiveOpsSystem && LiveOpsSystem->HasInLevelTiles();
+    const bool eventTilesCounted = hasInLevelTiles && foundCurrentEventTiles;
+    if (TileLevel* level = LevelObject()) {
+        // Event tiles of an event that has ended since the save become one plain image as well.
+        if (hasInLevelTiles || (savedEventTiles && !foundCurrentEventTiles)) {
+            level->UnSpawnLiveOpsEventTiles(foundCurrentEventTiles);
+        }
+        if (!eventTilesCounted) {
+            level->SetLiveOpsEventTiles(true, false);
+        }
     }
     if (save->HasExtraSlot && Tray) {
         Tray->ExtraSlotFromResumeGameState();
