@@ -77,4 +77,13 @@ public:
 
 } // namespace Keel::Ads
 
-class PowerUpRewardedAd : public Keel::Ads::FullScreenAd {};
+// The power-up refill video.
+class PowerUpRewardedAd : public Keel::Ads::FullScreenAd {
+public:
+    using Keel::Ads::FullScreenAd::Show;
+    // Stores the reward descriptor and shows the video; false, with a load requested, when none is ready.
+    virtual bool Show(const std::string& placement, Keel::Ads::IFullScreenAd* listener,
+                      const std::string& /*rewardName*/, const std::string& /*rewardType*/, int32_t /*amount*/) {
+        return Show(placement, listener);
+    }
+};

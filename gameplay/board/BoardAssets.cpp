@@ -51,7 +51,7 @@ BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
       LayoutScale(Get<Keel::Variables::Float>(db, "LayoutScale")),
       GameLevel(Get<Keel::Variables::Int>(db, "GameLevel")),
       RewardedTileIndex(Get<Keel::Variables::DBInt>(db, "RewardedTileIndex")),
-      LastTileUnlockCoinValue(Get<Keel::Variables::Int>(db, "LastTileUnlockCoinValue")),
+      LastTileUnlockCoinValue(Get<Keel::Variables::DBInt>(db, "LastTileUnlockCoinValue")),
       VibrationEnabled(Get<Keel::Variables::Bool>(db, "VibrationEnabled")),
       SettingsSoundEnabled(Get<Keel::Variables::Bool>(db, "SettingsSoundEnabled")),
       TileDebugColorEnabled(Get<Keel::Variables::Bool>(db, "TileDebugColorEnabled")),
@@ -147,6 +147,11 @@ BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
     shared.TileTapped = &TileTapped;
     TileTemplate.Tray = &Tray;
     TileTemplate.AutoHintSystem = &AutoHintSystem;
+    AutoHintSystem.GameLevel = &GameLevel;
+    AutoHintSystem.OnTileMerged = &OnTileMerged;
+    AutoHintSystem.TileTapped = &TileTapped;
+    AutoHintSystem.TileTray = &Tray;
+    AutoHintSystem.RegisterEvents();
     TileTemplate.Register(templates, LayoutTileGeneration.TileTemplate);
 
     BasicTileTrayView::Look look = BasicTileTrayView::DefaultLook(sprites);

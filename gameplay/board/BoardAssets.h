@@ -88,7 +88,7 @@ public:
     Keel::Variables::Float& LayoutScale;
     Keel::Variables::Int& GameLevel;
     Keel::Variables::DBInt& RewardedTileIndex;
-    Keel::Variables::Int& LastTileUnlockCoinValue;
+    Keel::Variables::DBInt& LastTileUnlockCoinValue;
     Keel::Variables::Bool& VibrationEnabled;
     Keel::Variables::Bool& SettingsSoundEnabled;
     Keel::Variables::Bool& TileDebugColorEnabled;

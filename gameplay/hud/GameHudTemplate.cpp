@@ -7,6 +7,11 @@
 #include "gameplay/hud/HudLevelPagination.h"
 #include "gameplay/hud/NormalGameHud.h"
 #include "gameplay/hud/UIStarsImplementation.h"
+#include "gameplay/powerups/Magnet.h"
+#include "gameplay/powerups/PowerUpAssets.h"
+#include "gameplay/powerups/PowerUpButton.h"
+#include "gameplay/powerups/Shuffle.h"
+#include "gameplay/powerups/Undo.h"
 #include "gameplay/stars/LevelProgressImplementation.h"
 #include "shell/widgets/ViewBuilder.h"
 
@@ -165,9 +170,17 @@ void BuildFooter(const ViewBuilder& b, Object* root, NormalGameHud* hud, const G
     bar->BannerStatus = a.BannerStatus;
     bar->BannerHeight = a.BannerHeight;
 
-    hud->UndoButton = IconButton(b, inner, "UndoButton", {-290.0f, 0.0f}, 144.0f, "icon_undo");
-    hud->MagnetButton = IconButton(b, inner, "MagnetButton", {0.0f, 0.0f}, 144.0f, "icon_magnet");
-    hud->ShuffleButton = IconButton(b, inner, "ShuffleButton", {290.0f, 0.0f}, 144.0f, "icon_shuffle");
+    if (const PowerUps::PowerUpAssets* p = a.PowerUps) {
+        hud->UndoButton = p->BuildButton(b, inner, "UndoButton", -290.0f, p->UndoPowerUp, p->UndoFTUEShown)->Button;
+        hud->MagnetButton =
+            p->BuildButton(b, inner, "MagnetButton", 0.0f, p->MagnetPowerUp, p->MagnetFTUEShown)->Button;
+        hud->ShuffleButton =
+            p->BuildButton(b, inner, "ShuffleButton", 290.0f, p->ShufflePowerUp, p->ShuffleFTUEShown)->Button;
+    } else {
+        hud->UndoButton = IconButton(b, inner, "UndoButton", {-290.0f, 0.0f}, 144.0f, "icon_undo");
+        hud->MagnetButton = IconButton(b, inner, "MagnetButton", {0.0f, 0.0f}, 144.0f, "icon_magnet");
+        hud->ShuffleButton = IconButton(b, inner, "ShuffleButton", {290.0f, 0.0f}, 144.0f, "icon_shuffle");
+    }
 
     Object* corner = ViewBuilder::Fill(inner, "CornerButtons");
     bar->CornerButtons = corner;

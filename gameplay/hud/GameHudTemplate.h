@@ -28,6 +28,9 @@ namespace QM::GamePlay {
 
 class GameHudConfig;
 class LevelCascadeInfo;
+namespace PowerUps {
+class PowerUpAssets;
+}
 
 // What every HUD made from the template is wired to.
 struct GameHudAssets {
@@ -52,6 +55,8 @@ struct GameHudAssets {
     ::SpinWheelTimer* SpinWheelTimer = nullptr;
     Sounds::UISounds* UISounds = nullptr;
     std::shared_ptr<const Engine::AnimatorController> SpinWheelAnimation;
+    // The footer's power-up buttons; plain buttons without it.
+    const PowerUps::PowerUpAssets* PowerUps = nullptr;
 };
 
 // The main level's HUD template: a header with the coin bar, the level label, the star bar, the page dots and the

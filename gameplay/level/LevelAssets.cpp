@@ -24,6 +24,7 @@
 #include "gameplay/hud/GameHudTemplate.h"
 #include "gameplay/layouts/LayoutTileGeneration.h"
 #include "gameplay/save/SaveSystem.h"
+#include "gameplay/powerups/PowerUpAssets.h"
 #include "gameplay/stars/LevelProgressImplementation.h"
 #include "gameplay/stars/LevelsPlayedData.h"
 #include "gameplay/states/LevelCascadeInfo.h"
@@ -147,6 +148,11 @@ LevelAssets::LevelAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
       GameHudConfig(Get<GamePlay::GameHudConfig>(db, "GameHudConfig")),
       NormalGameState(Get<GamePlay::NormalGameState>(db, "NormalGameState")), resources_(resources) {
     Views = std::make_unique<UI::ViewBuilder>(runtime, &ButtonClickAnimationConfig);
+    PowerUps = std::make_unique<PowerUps::PowerUpAssets>(db, board, Coins, PowerUpHintUsed, PowerUpShuffleUsed,
+                                                         PowerUpUndoUsed, analytics);
+    PowerUps->UISounds = &UISounds;
+    PowerUps->PressTimings = &ButtonClickAnimationConfig;
+    board.AutoHintSystem.NormalGameState = &NormalGameState;
 
     // Design tables.
     LevelCascadeDataList.EnableLevelCascade = &EnableLevelCascade;
@@ -283,6 +289,7 @@ LevelAssets::LevelAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
     hud.SpinWheelTimer = &SpinWheelTimer;
     hud.UISounds = &UISounds;
     hud.SpinWheelAnimation = Animation("SpinWheelButton");
+    hud.PowerUps = PowerUps.get();
     GameHudTemplate::Register(templates, HudTemplate, *Views, hud);
 
     TileTrayViewAssets tray;

@@ -68,6 +68,9 @@ class LevelConfigOverride;
 class LevelsPlayedData;
 class NormalGameState;
 class PerLevelStarData;
+namespace PowerUps {
+class PowerUpAssets;
+}
 class SaveSystem;
 
 // The wiring of a main level, made once by the composition root on top of the board's: the level state and its
@@ -188,6 +191,7 @@ public:
 
     GamePlay::NormalGameState& NormalGameState;
     std::unique_ptr<UI::ViewBuilder> Views;
+    std::unique_ptr<PowerUps::PowerUpAssets> PowerUps;
 
     static constexpr const char* HudTemplate = "NormalGameHud";
     static constexpr const char* BannerTemplate = "AffirmationBanner";

@@ -4,6 +4,7 @@
 #include "core/install/InstallContext.h"
 #include "gameplay/board/BoardAssets.h"
 #include "gameplay/level/LevelAssets.h"
+#include "gameplay/powerups/PowerUpAssets.h"
 #include "gameplay/states/NormalGameState.h"
 
 #include "engine/ui/InputSystem.h"
@@ -25,6 +26,12 @@ void LevelInstaller::Wire(Application::InstallContext& root) {
     if (auto* level = root.Service<LevelAssets>(); level && !level->Analytics) {
         level->Analytics = root.Service<Analytics::AnalyticsSystem>();
         level->NormalGameState.Analytics = level->Analytics;
+        if (level->PowerUps) {
+            level->PowerUps->SetAnalytics(level->Analytics);
+        }
+    }
+    if (auto* level = root.Service<LevelAssets>(); level && level->PowerUps) {
+        level->PowerUps->Wire(root.Assets());
     }
 }
 

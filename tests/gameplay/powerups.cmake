@@ -1,0 +1,6 @@
+# Power-ups, their footer buttons, the idle hint and the in-level tutorials.
+list(APPEND QM_GAMEPLAY_TEST_SOURCES
+  powerups/PowerUpRig.h
+  powerups/PowerUpButtonTest.cpp
+  powerups/PowerUpsTest.cpp
+)
