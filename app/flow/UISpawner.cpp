@@ -193,7 +193,7 @@ void UISpawner::OnShowSpinWheelPanel() {
 void UISpawner::OnShowStarChest(const int& closeReason) {
     if (StarChestSpawnData) {
         StarChestSpawnData->IsRVChest = true;
-        StarChestSpawnData->Type = QM::Chest::StarChestType::Rare;
+        StarChestSpawnData->Type = QM::Chest::ChestType::Rare;
     }
     Open(StarChestTransition, "StarChestView", true, static_cast<UICloseReasons>(closeReason));
 }
@@ -206,9 +206,9 @@ void UISpawner::OnShowStandaloneStarChest(const QM::Chest::StarChestSpawnData& d
         StarChestSpawnData->Category = data.Category;
     }
     UICloseReasons reason = UICloseReasons::ResumeAny;
-    if (data.Category == QM::Chest::StarChestCategory::DailyChallenge) {
+    if (data.Category == QM::Chest::ChestCategory::DailyChallenge) {
         reason = UICloseReasons::DailyChallenge;
-    } else if (data.Category == QM::Chest::StarChestCategory::DailyLogin) {
+    } else if (data.Category == QM::Chest::ChestCategory::DailyLogin) {
         reason = UICloseReasons::DailyLogin;
     }
     Open(StarChestTransition, "StarChestView", true, reason);

@@ -6,6 +6,7 @@
 #include "gameplay/levelend/LevelEndInstaller.h"
 #include "live/LiveInstaller.h"
 #include "meta/MetaInstaller.h"
+#include "meta/starchest/ChestInstaller.h"
 #include "monetization/MonetizationInstaller.h"
 #include "shell/ShellInstaller.h"
 #include "social/SocialInstaller.h"
@@ -21,6 +22,7 @@ void AddGameInstallers(GameRoot& root) {
     root.AddInstaller(std::make_unique<QM::LiveOps::LiveInstaller>());
     root.AddInstaller(std::make_unique<QM::GamePlay::LevelEndInstaller>());
     root.AddInstaller(std::make_unique<QM::GamePlay::LevelInstaller>());
+    root.AddInstaller(std::make_unique<QM::Chest::ChestInstaller>());
     // Each later subsystem adds its installer here, before the stand-ins, which only fill what is still missing.
     root.AddInstaller(std::make_unique<StandInsInstaller>());
 }

@@ -58,11 +58,10 @@ void LevelEndInstaller::Create(InstallContext& root) {
     root.Ensure<GameEventWithInt>("StarsCollected");
     root.Ensure<V::DBInt>("StarChestIndex");
     root.Ensure<V::DBInt>("StarChestStarsCount");
-    root.Ensure<V::Int>("CreditStarsAmount");
+    root.Ensure<V::DBInt>("CreditStarsAmount");
     root.Ensure<V::Int>("ReviveRVUnlockLevel");
     root.Ensure<V::Float>("ShowExtraLifeAtPercentage");
     root.Ensure<V::String>("ReviveRVPlacementKey");
-    root.Ensure<QM::Chest::ChestSprites>("ChestSprites");
     root.Ensure<QM::Meta::JigsawFTUEData>("JigsawFTUEData");
 
     // The level's records the level-end screens read and write.

@@ -106,17 +106,11 @@ Engine::Routine MainMenuState::Exit() {
 }
 
 void MainMenuState::ShowTilePackUnlockView() {
-    QM::Chest::StarChestSpawnData data;
-    data.IsRVChest = false;
-    data.Type = QM::Chest::StarChestType::Epic;
-    data.CoinPlacement = "zone_chest";
-    if (TileCollectionHub && TileCollectionHub->HasUnlockAblePack()) {
-        data.CloseReason = UICloseReasons::TilePackUnlockView;
-        data.Category = QM::Chest::StarChestCategory::TilePack;
-    } else {
-        data.CloseReason = UICloseReasons::Home;
-        data.Category = QM::Chest::StarChestCategory::Jigsaw;
-    }
+    using QM::Chest::ChestCategory;
+    const bool pack = TileCollectionHub && TileCollectionHub->HasUnlockAblePack();
+    QM::Chest::StarChestSpawnData data(false, QM::Chest::ChestType::Epic, "zone_chest",
+                                       pack ? UICloseReasons::TilePackUnlockView : UICloseReasons::Home,
+                                       pack ? ChestCategory::TilePack : ChestCategory::Jigsaw);
     if (ShowTilePackChest) {
         ShowTilePackChest->Raise(data);
     }

@@ -2,23 +2,57 @@
 
 #include "core/events/GameEvent.h"
 #include "core/ui/UICloseReasons.h"
+#include "engine/render/DrawList.h"
+#include "meta/starchest/StarChestRewards.h"
 
 #include <cstdint>
 #include <string>
 
+namespace Engine {
+class SpriteRegistry;
+}
+
 namespace QM::Chest {
 
-enum class StarChestType : int32_t { Common = 0, Rare = 1, Epic = 2 };
-enum class StarChestCategory : int32_t { DailyChallenge = 0, Jigsaw = 1, DailyLogin = 2, TilePack = 3, Other = 4 };
+// Which kind of standalone chest a reveal opens.
+enum class ChestCategory : int32_t { DailyChallenge = 0, Jigsaw = 1, DailyLogin = 2, TilePack = 3 };
 
-// What a chest reveal is asked to show: the shared record the view spawner fills before it opens the chest.
+// What a chest reveal is asked to open. One shared record is read by the reveal (the view spawner copies each
+// request into it); every standalone-chest request carries a new one.
 class StarChestSpawnData : public Keel::Asset {
 public:
-    bool IsRVChest = false;
-    StarChestType Type = StarChestType::Common;
-    std::string CoinPlacement;
-    UICloseReasons CloseReason = UICloseReasons::Home;
-    StarChestCategory Category = StarChestCategory::Other;
+    static constexpr const char* LevelCompletePlacement = "Chest_LevelComplete";
+
+    ChestType Type = ChestType::Common;
+    // True marks the star-track chest.
+    bool IsRVChest = true;
+    // Where granted coins are reported, and the reward name of the chest's analytics report.
+    std::string CoinPlacement = LevelCompletePlacement;
+    // Read only by the reveal's early end.
+    UICloseReasons CloseReason = UICloseReasons::ResumeAny;
+    ChestCategory Category = ChestCategory::DailyChallenge;
+    Engine::SpriteId CopperChestSprite = Engine::NoSprite, CopperChestOpenedSprite = Engine::NoSprite;
+    Engine::SpriteId SilverChestSprite = Engine::NoSprite, SilverChestOpenedSprite = Engine::NoSprite;
+    Engine::SpriteId GoldChestSprite = Engine::NoSprite, GoldChestOpenedSprite = Engine::NoSprite;
+
+    StarChestSpawnData() = default;
+    StarChestSpawnData(bool isRvChestEnabled, ChestType type, std::string coinPlacement, UICloseReasons closeReason,
+                       ChestCategory category)
+        : Type(type), IsRVChest(isRvChestEnabled), CoinPlacement(std::move(coinPlacement)), CloseReason(closeReason),
+          Category(category) {}
+
+    void ResetPlacement() { CoinPlacement = LevelCompletePlacement; }
+    Engine::SpriteId GetCurrentChestClosedSprite() const {
+        return Type == ChestType::Epic ? GoldChestSprite : Type == ChestType::Rare ? SilverChestSprite
+                                                                                   : CopperChestSprite;
+    }
+    Engine::SpriteId GetCurrentChestOpenedSprite() const {
+        return Type == ChestType::Epic ? GoldChestOpenedSprite
+               : Type == ChestType::Rare ? SilverChestOpenedSprite
+                                         : CopperChestOpenedSprite;
+    }
+    // The six pictures of the kinds, by art name.
+    void ResolveSprites(Engine::SpriteRegistry& sprites);
 };
 
 class GameEventWithStarChestSpawnData : public Keel::Events::GameEventWithParam<StarChestSpawnData> {

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace ShellTest;
-using QM::Chest::StarChestCategory;
+using QM::Chest::ChestCategory;
 
 class SettingsPopup : public QM::Application::SettingsState {
 public:
@@ -82,18 +82,18 @@ TEST_F(ViewSpawner, EachShowEventAsksForItsTransitionWithItsCameraAndCloseReason
     }
     auto* chest = rig.Find<QM::Chest::StarChestSpawnData>("StarChestSpawnData");
     EXPECT_TRUE(chest->IsRVChest);
-    EXPECT_EQ(chest->Type, QM::Chest::StarChestType::Rare);
+    EXPECT_EQ(chest->Type, QM::Chest::ChestType::Rare);
 }
 
 TEST_F(ViewSpawner, AStandaloneChestClosesByItsCategoryWhateverItsOwnReason) {
     auto& show = *rig.Find<QM::Chest::GameEventWithStarChestSpawnData>("ShowStandaloneStarChest");
     struct Case {
-        StarChestCategory category;
+        ChestCategory category;
         UICloseReasons reason;
-    } cases[] = {{StarChestCategory::DailyChallenge, UICloseReasons::DailyChallenge},
-                 {StarChestCategory::DailyLogin, UICloseReasons::DailyLogin},
-                 {StarChestCategory::Jigsaw, UICloseReasons::ResumeAny},
-                 {StarChestCategory::TilePack, UICloseReasons::ResumeAny}};
+    } cases[] = {{ChestCategory::DailyChallenge, UICloseReasons::DailyChallenge},
+                 {ChestCategory::DailyLogin, UICloseReasons::DailyLogin},
+                 {ChestCategory::Jigsaw, UICloseReasons::ResumeAny},
+                 {ChestCategory::TilePack, UICloseReasons::ResumeAny}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.category));
         rig.ClearRequests();

@@ -144,10 +144,10 @@ TEST_F(MainMenuStateTest, ZoneChestWithNoPackLeftClosesTowardsHomeAsAJigsawChest
     state.ShowTilePackUnlockView();
     ASSERT_EQ(raised, 1);
     EXPECT_FALSE(seen.IsRVChest);
-    EXPECT_EQ(seen.Type, QM::Chest::StarChestType::Epic);
+    EXPECT_EQ(seen.Type, QM::Chest::ChestType::Epic);
     EXPECT_EQ(seen.CoinPlacement, "zone_chest");
     EXPECT_EQ(seen.CloseReason, UICloseReasons::Home);
-    EXPECT_EQ(seen.Category, QM::Chest::StarChestCategory::Jigsaw);
+    EXPECT_EQ(seen.Category, QM::Chest::ChestCategory::Jigsaw);
 }
 
 } // namespace

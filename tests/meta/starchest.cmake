@@ -1,0 +1,1 @@
+list(APPEND QM_META_TEST_SOURCES starchest/StarChestTrackTest.cpp starchest/StarChestRevealTest.cpp)
