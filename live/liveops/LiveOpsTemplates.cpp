@@ -29,6 +29,13 @@ constexpr Color Ink = Color::FromRgb(0x5a3a1e);
 constexpr Color Festive = Color::FromRgb(0xc2417a);
 constexpr Color Gold = Color::FromRgb(0xffdc00);
 
+// A plain coloured shape that lets taps through.
+Engine::Image* Deco(Object* object, Color color, float radius = 0.0f) {
+    Engine::Image* image = ViewBuilder::Solid(object, color, radius);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 Engine::Text* Caption(Object* parent, const std::string& name, Vec2 at, Vec2 size, const std::string& text, float font,
                       Color color, bool bold = true) {
     Object* o = ViewBuilder::Box(parent, name, at, size);
@@ -89,7 +96,7 @@ BarParts Bar(const ViewBuilder& b, Object* parent, Vec2 at, float width) {
     parts.target = Caption(bar, "Count", {0.0f, 2.0f}, {width * 0.5f, 54.0f}, "0/0", 40.0f, Color::White());
     parts.tile = EventTileIcon(b, bar, "Tile", {-width * 0.5f - 10.0f, 6.0f}, 120.0f, &parts.tileBg);
     Object* reward = ViewBuilder::Box(bar, "Reward", {width * 0.5f + 20.0f, 6.0f}, {120.0f, 120.0f});
-    ViewBuilder::Solid(reward, Color::FromRgb(0xfff6e2), 60.0f)->SetOutline(5.0f, Color::FromRgb(0xf4b63a));
+    Deco(reward, Color::FromRgb(0xfff6e2), 60.0f)->SetOutline(5.0f, Color::FromRgb(0xf4b63a));
     parts.reward = Blank(reward, "Icon", {0.0f, 8.0f}, {84.0f, 84.0f});
     parts.amount = Caption(reward, "Amount", {0.0f, -46.0f}, {120.0f, 44.0f}, "", 36.0f, Ink);
     return parts;
@@ -109,7 +116,7 @@ CollectTileSmallRewardBar* SmallBar(const ViewBuilder& b, const LiveOpsViewAsset
     bar->amountText = parts.amount;
     bar->IsDoubleTilesBonusActive = a.IsDoubleTilesBonusActive;
     Object* tag = ViewBuilder::Box(holder, "DoubleTilesTag", {0.0f, 62.0f}, {150.0f, 50.0f});
-    ViewBuilder::Solid(tag, Festive, 25.0f);
+    Deco(tag, Festive, 25.0f);
     Caption(tag, "Label", {0.0f, 0.0f}, {140.0f, 44.0f}, "X2", 36.0f, Color::White());
     tag->SetActive(false);
     bar->DoubleTilesBonusTagObject = tag;
@@ -131,7 +138,7 @@ CollectTileRewardBar* LargeBar(const ViewBuilder& b, const LiveOpsViewAssets& a,
     bar->RewardCountText = parts.amount;
     bar->TimeMachineTick = a.TimeMachineTick;
     Object* clock = ViewBuilder::Box(holder, "Clock", {0.0f, 84.0f}, {300.0f, 60.0f});
-    ViewBuilder::Solid(clock, Color::FromRgb(0x5a3a1e, 0.85f), 30.0f);
+    Deco(clock, Color::FromRgb(0x5a3a1e, 0.85f), 30.0f);
     Blank(clock, "Icon", {-110.0f, 0.0f}, {46.0f, 46.0f})->SetSprite(b.EmojiSprite("23f0"));
     bar->clockTimeText = Caption(clock, "Time", {20.0f, 0.0f}, {220.0f, 52.0f}, "", 38.0f, Color::White());
     return bar;
@@ -210,14 +217,14 @@ EventRewardItem* BuildRow(const LiveOpsViewAssets& a, Object* parent) {
     Object* row = ViewBuilder::Box(parent, "Row", {0.0f, 0.0f}, {780.0f, 170.0f}, {0.5f, 1.0f});
     auto* item = row->AddComponent<EventRewardItem>();
     Object* card = ViewBuilder::Fill(row, "Card");
-    ViewBuilder::Solid(card, Color::FromRgb(0xfff6e2), 40.0f)->SetOutline(4.0f, Color::FromRgb(0xe3c899));
+    Deco(card, Color::FromRgb(0xfff6e2), 40.0f)->SetOutline(4.0f, Color::FromRgb(0xe3c899));
     Object* glow = ViewBuilder::Fill(row, "Glow");
-    ViewBuilder::Solid(glow, Color::FromRgb(0xffd34d, 0.35f), 40.0f)->SetOutline(6.0f, Color::FromRgb(0xf4b63a));
+    Deco(glow, Color::FromRgb(0xffd34d, 0.35f), 40.0f)->SetOutline(6.0f, Color::FromRgb(0xf4b63a));
     item->selectionGlow = glow;
     Object* circle = ViewBuilder::Box(row, "Index", {-300.0f, 0.0f}, {120.0f, 120.0f});
-    ViewBuilder::Solid(circle, Festive, 60.0f);
+    Deco(circle, Festive, 60.0f);
     Object* fill = ViewBuilder::Fill(circle, "Fill");
-    ViewBuilder::Solid(fill, Color::FromRgb(0xffdc00, 0.5f), 60.0f);
+    Deco(fill, Color::FromRgb(0xffdc00, 0.5f), 60.0f);
     item->fillCircle = fill;
     item->rewardIndexTxt = Caption(circle, "Number", {0.0f, 0.0f}, {100.0f, 90.0f}, "", 56.0f, Color::White());
     item->lockMark = Picture(b, circle, "Lock", {0.0f, 0.0f}, {80.0f, 92.0f}, "lock")->GetObject();
@@ -273,7 +280,7 @@ std::unique_ptr<Object> BuildEventsTab(const LiveOpsViewAssets& a) {
     root->Rect().sizeDelta = {0.0f, 0.0f};
     auto* page = root->AddComponent<LiveOpsEventTab>();
     Object* bg = ViewBuilder::Fill(root.get(), "Background");
-    ViewBuilder::Solid(bg, Color::FromRgb(0xfbe3ee, 0.55f));
+    Deco(bg, Color::FromRgb(0xfbe3ee, 0.55f));
     page->bgCanvasGroup = bg->AddComponent<Engine::CanvasGroup>();
     Object* card = ViewBuilder::Box(root.get(), "Card", {0.0f, 0.0f}, {920.0f, 1280.0f});
     b.Art(card, "panel", true)->SetRaycastTarget(false);
@@ -282,7 +289,7 @@ std::unique_ptr<Object> BuildEventsTab(const LiveOpsViewAssets& a) {
     b.Art(glow, "radial_glow")->SetRaycastTarget(false);
     page->TileImage = EventTileIcon(b, card, "EventTile", {0.0f, 300.0f}, 280.0f);
     Object* clock = ViewBuilder::Box(card, "Clock", {0.0f, 80.0f}, {340.0f, 70.0f});
-    ViewBuilder::Solid(clock, Color::FromRgb(0x5a3a1e, 0.85f), 35.0f);
+    Deco(clock, Color::FromRgb(0x5a3a1e, 0.85f), 35.0f);
     Blank(clock, "Icon", {-125.0f, 0.0f}, {52.0f, 52.0f})->SetSprite(b.EmojiSprite("23f0"));
     page->timeText = Caption(clock, "Time", {20.0f, 0.0f}, {250.0f, 60.0f}, "", 44.0f, Color::White());
     Object* rewards = ViewBuilder::Box(card, "Rewards", {0.0f, -120.0f}, {860.0f, 200.0f});
@@ -318,13 +325,13 @@ std::unique_ptr<Object> BuildMainTab(const LiveOpsViewAssets& a) {
     root->Rect().sizeDelta = {0.0f, 0.0f};
     auto* tab = root->AddComponent<LiveOpsMainTab>();
     Object* plate = ViewBuilder::Fill(root.get(), "Plate");
-    ViewBuilder::Solid(plate, Color::FromRgb(0x7d3fa6, 0.9f), 55.0f)->SetOutline(4.0f, Color::FromRgb(0xf2ef00));
+    Deco(plate, Color::FromRgb(0x7d3fa6, 0.9f), 55.0f)->SetOutline(4.0f, Color::FromRgb(0xf2ef00));
     Engine::Button* round = b.Button(root.get(), "EventRoundButton", {-340.0f, 0.0f}, {190.0f, 190.0f}, "button_round");
     EventTileIcon(b, round->GetObject(), "EventTile", {0.0f, 6.0f}, 130.0f);
     tab->eventRoundBtn = round;
     tab->rewardBar = SmallBar(b, a, root.get(), {90.0f, 10.0f}, 380.0f);
     Object* clock = ViewBuilder::Box(root.get(), "Clock", {-340.0f, -98.0f}, {200.0f, 50.0f});
-    ViewBuilder::Solid(clock, Color::FromRgb(0x5a3a1e, 0.9f), 25.0f);
+    Deco(clock, Color::FromRgb(0x5a3a1e, 0.9f), 25.0f);
     tab->timeTexts.push_back(Caption(clock, "Time", {0.0f, 0.0f}, {190.0f, 44.0f}, "", 34.0f, Color::White()));
     tab->LiveOps = a.LiveOps;
     tab->TimeMachineTick = a.TimeMachineTick;
@@ -349,7 +356,7 @@ std::unique_ptr<Object> BuildLevelComplete(const LiveOpsViewAssets& a) {
     handler->RewardedAd = a.RewardedAd;
 
     Object* plate = ViewBuilder::Fill(root.get(), "Plate");
-    ViewBuilder::Solid(plate, Color::FromRgb(0x7d3fa6, 0.92f), 50.0f)->SetOutline(4.0f, Color::FromRgb(0xf2ef00));
+    Deco(plate, Color::FromRgb(0x7d3fa6, 0.92f), 50.0f)->SetOutline(4.0f, Color::FromRgb(0xf2ef00));
     page->collectTileSmallRewardBar = SmallBar(b, a, root.get(), {-40.0f, 0.0f}, 420.0f);
     handler->smallBar = page->collectTileSmallRewardBar;
     handler->tileImage = page->collectTileSmallRewardBar->tileImage;
@@ -377,7 +384,7 @@ std::unique_ptr<Object> BuildLevelComplete(const LiveOpsViewAssets& a) {
     visual->targetRect = target;
     visual->spawnRect = spawn;
     Object* count = ViewBuilder::Box(root.get(), "Count", {0.0f, 130.0f}, {160.0f, 90.0f});
-    ViewBuilder::Solid(count, Festive, 45.0f);
+    Deco(count, Festive, 45.0f);
     visual->itemCountText = Caption(count, "Number", {0.0f, 0.0f}, {140.0f, 80.0f}, "", 56.0f, Color::White());
     visual->countContainerRect = count;
     count->SetLocalScale({0.0f, 0.0f, 1.0f});
@@ -427,7 +434,7 @@ std::unique_ptr<Object> BuildInLevel(const LiveOpsViewAssets& a) {
     auto root = b.CanvasRoot("LiveOpsInGameVisual", 150, "TutorialLayer");
     auto* visual = root->AddComponent<LiveOpsRewardVisualization>();
     Object* floaterObject = ViewBuilder::Box(root.get(), "Floater", {-250.0f, 420.0f}, {300.0f, 150.0f}, {0.0f, 0.5f});
-    ViewBuilder::Solid(floaterObject, Color::FromRgb(0x7d3fa6, 0.92f), 40.0f)->SetOutline(4.0f, Color::FromRgb(0xf2ef00));
+    Deco(floaterObject, Color::FromRgb(0x7d3fa6, 0.92f), 40.0f)->SetOutline(4.0f, Color::FromRgb(0xf2ef00));
     auto* floater = floaterObject->AddComponent<LiveOpsInGameFloater>();
     floater->floaterRect = floaterObject;
     floater->LiveOps = a.LiveOps;
