@@ -112,9 +112,9 @@ void LiveInstaller::Wire(QM::Application::InstallContext& root) {
         handler->ShuffleReward = root.Find<QM::Monetization::IAPRewardType>("ShuffleReward");
         handler->UndoReward = root.Find<QM::Monetization::IAPRewardType>("UndoReward");
         handler->Coins = root.Find<QM::Inventory::Coin>("Coins");
-        handler->Magnet = root.Find<QM::Inventory::DBPowerUp>("MagnetPowerUpCount");
-        handler->Shuffle = root.Find<QM::Inventory::DBPowerUp>("ShufflePowerUpCount");
-        handler->Undo = root.Find<QM::Inventory::DBPowerUp>("UndoPowerUpCount");
+        handler->Magnet = root.Find<QM::Inventory::DBPowerUp>("MagnetPowerUp");
+        handler->Shuffle = root.Find<QM::Inventory::DBPowerUp>("ShufflePowerUp");
+        handler->Undo = root.Find<QM::Inventory::DBPowerUp>("UndoPowerUp");
     }
 
     LiveOpsContext& c = state_->context;
