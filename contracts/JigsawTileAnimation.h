@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Asset.h"
 #include "engine/Object.h"
 
 namespace QM::Meta {
@@ -14,9 +15,8 @@ public:
 };
 
 // Whether a level may hold a jigsaw tile. Until the jigsaw collection is built it never may.
-class JigsawSpawnData {
+class JigsawSpawnData : public Keel::Asset {
 public:
-    virtual ~JigsawSpawnData() = default;
     virtual bool CanSpawnJigsaw() { return false; }
 };
 

@@ -191,7 +191,7 @@ BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
         level->TileCollectionsHub = &TileCollectionHub;
         level->LastTileUnlockCoinValue = &LastTileUnlockCoinValue;
         level->PiggyBankData = &PiggyBankData;
-        level->JigsawSpawnData = JigsawSpawnData.get();
+        level->JigsawSpawnData = ActiveJigsawSpawnData ? ActiveJigsawSpawnData : JigsawSpawnData.get();
         level->LiveOpsSystem = &LiveOpsSystem;
         return root;
     });

@@ -116,6 +116,8 @@ public:
     TileShuffleAnimation& ShuffleAnimation;
     BoardScreenArea& ScreenArea;
     std::unique_ptr<Meta::JigsawSpawnData> JigsawSpawnData;
+    // The collection's spawn rule once the jigsaw is installed; the never-spawning default until then.
+    Meta::JigsawSpawnData* ActiveJigsawSpawnData = nullptr;
     Tiles::TileCatalogue Catalogue;
     Tiles::TileTemplate TileTemplate;
     Engine::InputSystem* Input;

@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsSystem.h"
 #include "core/install/InstallContext.h"
+#include "contracts/JigsawTileAnimation.h"
 #include "gameplay/board/BoardAssets.h"
 #include "gameplay/level/LevelAssets.h"
 #include "gameplay/powerups/PowerUpAssets.h"
@@ -29,6 +30,9 @@ void LevelInstaller::Wire(Application::InstallContext& root) {
         if (level->PowerUps) {
             level->PowerUps->SetAnalytics(level->Analytics);
         }
+    }
+    if (auto* board = root.Service<BoardAssets>()) {
+        board->ActiveJigsawSpawnData = root.Find<Meta::JigsawSpawnData>("JigsawSpawnData");
     }
     if (auto* level = root.Service<LevelAssets>(); level && level->PowerUps) {
         level->PowerUps->Wire(root.Assets());

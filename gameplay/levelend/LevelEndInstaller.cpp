@@ -62,7 +62,6 @@ void LevelEndInstaller::Create(InstallContext& root) {
     root.Ensure<V::Int>("ReviveRVUnlockLevel");
     root.Ensure<V::Float>("ShowExtraLifeAtPercentage");
     root.Ensure<V::String>("ReviveRVPlacementKey");
-    root.Ensure<QM::Meta::JigsawFTUEData>("JigsawFTUEData");
 
     // The level's records the level-end screens read and write.
     root.Ensure<V::Int>("StarsAttained");
