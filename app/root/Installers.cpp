@@ -6,6 +6,7 @@
 #include "gameplay/levelend/LevelEndInstaller.h"
 #include "live/LiveInstaller.h"
 #include "meta/MetaInstaller.h"
+#include "meta/giftbox/GiftBoxInstaller.h"
 #include "meta/jigsaw/JigsawInstaller.h"
 #include "meta/starchest/ChestInstaller.h"
 #include "monetization/MonetizationInstaller.h"
@@ -25,6 +26,7 @@ void AddGameInstallers(GameRoot& root) {
     root.AddInstaller(std::make_unique<QM::GamePlay::LevelInstaller>());
     root.AddInstaller(std::make_unique<QM::Chest::ChestInstaller>());
     root.AddInstaller(std::make_unique<QM::Meta::JigsawInstaller>());
+    root.AddInstaller(std::make_unique<QM::Meta::GiftBoxInstaller>());
     // Each later subsystem adds its installer here, before the stand-ins, which only fill what is still missing.
     root.AddInstaller(std::make_unique<StandInsInstaller>());
 }

@@ -1,0 +1,1 @@
+list(APPEND QM_META_TEST_SOURCES giftbox/GiftBoxTest.cpp)
