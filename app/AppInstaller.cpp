@@ -636,47 +636,47 @@ void AppInstaller::Create(InstallContext& root) {
     }
 
     // Shared variables of the flow.
-    root.Ensure<V::DBInt>("GameLevel");
-    root.Ensure<V::DBInt>("AppPausedTime");
-    root.Ensure<V::DBInt>("ResumeFlowResumeTime");
-    root.Ensure<V::DBInt>("GameWins");
-    root.Ensure<V::DBBool>("HasMinAppVersion");
-    root.Ensure<V::DBString>("DDNAUserId");
-    root.Ensure<QM::Inventory::InAppTime>("InAppTime");
-    root.Ensure<QM::Inventory::IAPPurchasesRecord>("IAPPurchasesRecord");
-    root.Ensure<V::Float>("SdkLoadingProgress");
-    root.Ensure<V::Float>("SceneLoadingProgress");
+    root.Assets().Create<V::DBInt>("GameLevel");
+    root.Assets().Create<V::DBInt>("AppPausedTime");
+    root.Assets().Create<V::DBInt>("ResumeFlowResumeTime");
+    root.Assets().Create<V::DBInt>("GameWins");
+    root.Assets().Create<V::DBBool>("HasMinAppVersion");
+    root.Assets().Create<V::DBString>("DDNAUserId");
+    root.Assets().Create<QM::Inventory::InAppTime>("InAppTime");
+    root.Assets().Create<QM::Inventory::IAPPurchasesRecord>("IAPPurchasesRecord");
+    root.Assets().Create<V::Float>("SdkLoadingProgress");
+    root.Assets().Create<V::Float>("SceneLoadingProgress");
     for (const char* name : {"UserStateFetched", "AppOpenEnabled", "CanResumeApp", "ShouldReviveGameOnResume",
                              "DailyChallengeStartedFromRV", "NoAdsBoosterActive"}) {
-        root.Ensure<V::Bool>(name);
+        root.Assets().Create<V::Bool>(name);
     }
-    root.Ensure<V::Int>("DailyChallengeNumber");
-    root.Ensure<V::Int>("StarsAttained");
-    root.Ensure<Vector3Shared>("CoinSpawnPosition");
+    root.Assets().Create<V::Int>("DailyChallengeNumber");
+    root.Assets().Create<V::Int>("StarsAttained");
+    root.Assets().Create<Vector3Shared>("CoinSpawnPosition");
 
     // Events.
     for (const char* name : PlainEvents) {
-        root.Ensure<GameEvent>(name);
+        root.Assets().Create<GameEvent>(name);
     }
     for (const char* name : FlowCloseEvents) {
-        root.Ensure<GameEventWithInt>(name);
+        root.Assets().Create<GameEventWithInt>(name);
     }
     for (const char* name : BoolEvents) {
-        root.Ensure<GameEventWithBool>(name);
+        root.Assets().Create<GameEventWithBool>(name);
     }
-    root.Ensure<QM::UI::GameEventWithGenericFloaterData>("ShowGenericFloater");
-    root.Ensure<QM::Chest::GameEventWithStarChestSpawnData>("ShowStandaloneStarChest");
+    root.Assets().Create<QM::UI::GameEventWithGenericFloaterData>("ShowGenericFloater");
+    root.Assets().Create<QM::Chest::GameEventWithStarChestSpawnData>("ShowStandaloneStarChest");
 
     // The machine, its clock and its boot state; the transitions between screens.
-    root.Ensure<QM::TimeMachine::TimeMachine>("ApplicationTimeMachine");
-    root.Ensure<Keel::StateMachine::FiniteStateMachine>("ApplicationStateMachine");
-    root.Ensure<SplashState>("SplashState");
-    root.Ensure<AppConfig>("AppConfig");
+    root.Assets().Create<QM::TimeMachine::TimeMachine>("ApplicationTimeMachine");
+    root.Assets().Create<Keel::StateMachine::FiniteStateMachine>("ApplicationStateMachine");
+    root.Assets().Create<SplashState>("SplashState");
+    root.Assets().Create<AppConfig>("AppConfig");
     for (const char* name : PlainTransitions) {
-        root.Ensure<Transition>(name);
+        root.Assets().Create<Transition>(name);
     }
     for (const char* name : ViewTransitions) {
-        root.Ensure<UIViewTransition>(name);
+        root.Assets().Create<UIViewTransition>(name);
     }
 
     root.Templates().Register(SplashState::APPLICATION_FLOW_CONTROLLER_PATH, [&root]() {

@@ -98,7 +98,7 @@ struct Board {
         auto* camera = scene->CreateChild("Camera")->AddComponent<Engine::Camera>();
         camera->SetOrthographicSize(8.0f);
         camera->SetMain(true);
-        assets = std::make_unique<QM::GamePlay::BoardAssets>(database, runtime, templates, &ui.Input());
+        assets = std::make_unique<QM::GamePlay::BoardAssets>(database, runtime, templates, &ui.Input(), true);
         database.EnableAll();
         assets->Tray.ViewParent = scene;
         assets->TileCollectionHub.Initialize();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Asset.h"
+#include "engine/Log.h"
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,19 @@ public:
     template <typename T> T* Find(const std::string& name) const {
         auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : dynamic_cast<T*>(it->second);
+    }
+
+    // The asset another subsystem owns. A missing one (or one of another kind) is a logged error naming the user,
+    // and a stand-in of the asked kind is made so the caller can go on; `quietly` makes it without the error, for a
+    // part of the game run on its own (tools, tests, benchmarks).
+    template <typename T> T& Use(const std::string& name, const char* user, bool quietly = false) {
+        if (T* existing = Find<T>(name)) {
+            return *existing;
+        }
+        if (!quietly || Find<Asset>(name)) {
+            Engine::Log::Error(std::string("[ERR][BOOT] ") + user + " finds no asset \"" + name + "\" of its kind");
+        }
+        return Create<T>(name);
     }
 
     // Loads every asset not yet loaded, in creation order (which is also the order persisted variables join the

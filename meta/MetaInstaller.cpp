@@ -70,39 +70,38 @@ MetaInstaller::MetaInstaller() = default;
 MetaInstaller::~MetaInstaller() = default;
 
 void MetaInstaller::Create(InstallContext& root) {
-    root.Ensure<MainMenuSounds>("MainMenuSounds");
+    root.Assets().Create<MainMenuSounds>("MainMenuSounds");
 
     // Lives.
-    root.Ensure<V::DBInt>("EnergyCount");
-    root.Ensure<V::Int>("MaxEnergyCount");
-    root.Ensure<V::DBInt>("EnergyRefillTime");
-    root.Ensure<V::DBInt>("InfiniteEnergyEndTime");
-    root.Ensure<V::Int>("NextRefillCounter");
-    root.Ensure<V::Bool>("IsEnergyDeductedAtStart");
-    root.Ensure<V::BoolWithEvent>("IsInfiniteLivesBonusActive");
-    root.Ensure<V::Int>("EnergyRefillCoinCost");
-    root.Ensure<V::DBBool>("CanShowFreeEnergyTutorial");
-    root.Ensure<V::String>("RefillLivesPlacementKey");
-    root.Ensure<V::String>("InfiniteLivesRemainingTime");
-    root.Ensure<V::Bool>("SocialInfiteLiveActive");
-    root.Ensure<LimitedEnergySO>("LimitedEnergySO");
-    root.Ensure<InfiniteEnergySO>("InfiniteEnergySO");
-    root.Ensure<LimitedEnergyHelper>("LimitedEnergyHelper");
-    root.Ensure<InfiniteEnergyHelper>("InfiniteEnergyHelper");
-    root.Ensure<EnergySystem>("EnergySystem");
+    root.Assets().Create<V::DBInt>("EnergyCount");
+    root.Assets().Create<V::Int>("MaxEnergyCount");
+    root.Assets().Create<V::DBInt>("EnergyRefillTime");
+    root.Assets().Create<V::DBInt>("InfiniteEnergyEndTime");
+    root.Assets().Create<V::Int>("NextRefillCounter");
+    root.Assets().Create<V::Bool>("IsEnergyDeductedAtStart");
+    root.Assets().Create<V::BoolWithEvent>("IsInfiniteLivesBonusActive");
+    root.Assets().Create<V::Int>("EnergyRefillCoinCost");
+    root.Assets().Create<V::DBBool>("CanShowFreeEnergyTutorial");
+    root.Assets().Create<V::String>("RefillLivesPlacementKey");
+    root.Assets().Create<V::String>("InfiniteLivesRemainingTime");
+    root.Assets().Create<V::Bool>("SocialInfiteLiveActive");
+    root.Assets().Create<LimitedEnergySO>("LimitedEnergySO");
+    root.Assets().Create<InfiniteEnergySO>("InfiniteEnergySO");
+    root.Assets().Create<LimitedEnergyHelper>("LimitedEnergyHelper");
+    root.Assets().Create<InfiniteEnergyHelper>("InfiniteEnergyHelper");
+    root.Assets().Create<EnergySystem>("EnergySystem");
 
     // The main menu.
-    root.Ensure<MainMenuState>("MainMenuState");
-    root.Ensure<BarItemData>("BarItemData");
-    root.Ensure<V::Int>("DailyChallengeUnlockLevel");
-    root.Ensure<V::Bool>("DailyChallengeHasStarted");
-    root.Ensure<GameEvent>("HideBanner");
-    root.Ensure<GameEvent>("TilePackUpdated");
-    root.Ensure<Vector3Shared>("DeviceTilt");
-    root.Ensure<CustomUtilities::Gyro::GyroInput>("GyroInput");
-    root.Ensure<QM::Chest::GameEventWithStarChestSpawnData>("ShowStandaloneStarChest");
-    root.Ensure<QM::Monetization::StoreSubstate>("StoreSubstate");
-    root.Ensure<GetExtraLifeState>("GetExtraLifeState");
+    root.Assets().Create<MainMenuState>("MainMenuState");
+    root.Assets().Create<BarItemData>("BarItemData");
+    root.Assets().Create<V::Int>("DailyChallengeUnlockLevel");
+    root.Assets().Create<V::Bool>("DailyChallengeHasStarted");
+    root.Assets().Create<GameEvent>("HideBanner");
+    root.Assets().Create<GameEvent>("TilePackUpdated");
+    root.Assets().Create<Vector3Shared>("DeviceTilt");
+    root.Assets().Create<CustomUtilities::Gyro::GyroInput>("GyroInput");
+    root.Assets().Create<QM::Monetization::StoreSubstate>("StoreSubstate");
+    root.Assets().Create<GetExtraLifeState>("GetExtraLifeState");
 
     // Templates; their references are filled in Wire, before any template is built.
     menu_ = std::make_unique<MetaAssets>();

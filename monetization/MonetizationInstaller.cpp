@@ -25,27 +25,26 @@ constexpr const char* SavedFlags[] = {
 } // namespace
 
 void MonetizationInstaller::Create(InstallContext& root) {
-    root.Ensure<FullScreenPlacementState>("FullScreenPlacementState");
-    root.Ensure<Keel::StateMachine::Transition>("FullScreenPlacementTransition");
+    root.Assets().Create<FullScreenPlacementState>("FullScreenPlacementState");
+    root.Assets().Create<Keel::StateMachine::Transition>("FullScreenPlacementTransition");
     for (const char* name : PlainPlacements) {
-        root.Ensure<FullScreenPlacement>(name);
+        root.Assets().Create<FullScreenPlacement>(name);
     }
-    root.Ensure<RemoveAdsFullScreenPlacement>("RemoveAdsPlacement");
-    root.Ensure<PiggyFullScreenPlacement>("PiggyBankPlacement");
-    root.Ensure<ExtraSlotFullScreenPlacement>("ExtraSlotPlacement");
-    root.Ensure<OfferFullScreenPlacement>("OfferPlacement");
-    root.Ensure<ExtraSlotDailyChallengeFullScreenPlacement>("ExtraSlotDailyChallengePlacement");
-    root.Ensure<RefillPowerupFullScreenPlacement>("RefillPowerupPlacement");
-    root.Ensure<DailyChallengeFullScreenPlacement>("DailyChallengeFullscreenPlacement");
+    root.Assets().Create<RemoveAdsFullScreenPlacement>("RemoveAdsPlacement");
+    root.Assets().Create<PiggyFullScreenPlacement>("PiggyBankPlacement");
+    root.Assets().Create<ExtraSlotFullScreenPlacement>("ExtraSlotPlacement");
+    root.Assets().Create<OfferFullScreenPlacement>("OfferPlacement");
+    root.Assets().Create<ExtraSlotDailyChallengeFullScreenPlacement>("ExtraSlotDailyChallengePlacement");
+    root.Assets().Create<RefillPowerupFullScreenPlacement>("RefillPowerupPlacement");
+    root.Assets().Create<DailyChallengeFullScreenPlacement>("DailyChallengeFullscreenPlacement");
 
     for (const char* name : SavedFlags) {
-        root.Ensure<V::DBBool>(name);
+        root.Assets().Create<V::DBBool>(name);
     }
-    root.Ensure<V::Bool>("FirebasePremiumUser");
-    root.Ensure<V::Bool>("isDailyChallengeTimerExpired");
-    root.Ensure<V::Bool>("NoAdsBoosterActive");
-    root.Ensure<V::DBInt>("DisableRemoveAdsInApp");
-    root.Ensure<V::DBInt>("DailyChallengeLastCurrentDate");
+    root.Assets().Create<V::Bool>("FirebasePremiumUser");
+    root.Assets().Create<V::Bool>("isDailyChallengeTimerExpired");
+    root.Assets().Create<V::DBInt>("DisableRemoveAdsInApp");
+    root.Assets().Create<V::DBInt>("DailyChallengeLastCurrentDate");
 }
 
 void MonetizationInstaller::Wire(InstallContext& root) {

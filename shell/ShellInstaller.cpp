@@ -24,18 +24,17 @@ ShellInstaller::~ShellInstaller() = default;
 
 void ShellInstaller::Create(InstallContext& root) {
     // Settings the player changes and every feature reads; they survive a restart.
-    root.Ensure<V::DBBool>("SettingsSoundEnabled");
-    root.Ensure<V::DBBool>("SettingsMusicEnabled");
-    root.Ensure<V::DBBool>("VibrationEnabled");
-    root.Ensure<QM::Inventory::Coin>("Coins");
-    root.Ensure<GameEvent>("UpdateCoinValue");
-    root.Ensure<GameEvent>("StartCoinAnimation");
-    root.Ensure<QM::UI::ButtonClickAnimationConfig>("ButtonClickAnimationConfig");
-    root.Ensure<::UIConfig>("UIPanelConfig");
+    root.Assets().Create<V::DBBool>("SettingsSoundEnabled");
+    root.Assets().Create<V::DBBool>("SettingsMusicEnabled");
+    root.Assets().Create<V::DBBool>("VibrationEnabled");
+    root.Assets().Create<QM::Inventory::Coin>("Coins");
+    root.Assets().Create<GameEvent>("UpdateCoinValue");
+    root.Assets().Create<QM::UI::ButtonClickAnimationConfig>("ButtonClickAnimationConfig");
+    root.Assets().Create<::UIConfig>("UIPanelConfig");
 
-    root.Ensure<QM::Sounds::UISounds>("UISounds");
-    root.Ensure<QM::Sounds::LevelCompleteSounds>("LevelCompleteSounds");
-    root.Ensure<QM::Sounds::LiveRefillSound>("LiveRefillSound");
+    root.Assets().Create<QM::Sounds::UISounds>("UISounds");
+    root.Assets().Create<QM::Sounds::LevelCompleteSounds>("LevelCompleteSounds");
+    root.Assets().Create<QM::Sounds::LiveRefillSound>("LiveRefillSound");
 
     views_ = std::make_unique<QM::UI::ViewBuilder>(
         root.Runtime(), root.Find<QM::UI::ButtonClickAnimationConfig>("ButtonClickAnimationConfig"));

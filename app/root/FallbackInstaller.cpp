@@ -1,11 +1,18 @@
 #include "app/root/FallbackInstaller.h"
 
 #include "app/debug/SROptionsProxy.h"
+#include "contracts/AnalyticsTracker.h"
+#include "contracts/ChestSprites.h"
+#include "contracts/CoinSpawn.h"
 #include "contracts/FullScreenAds.h"
+#include "contracts/InGameInterstitial.h"
+#include "contracts/JigsawFTUEData.h"
 #include "contracts/LiveOpsSystem.h"
 #include "contracts/MicroBattlePassConfig.h"
+#include "contracts/PiggyBankData.h"
 #include "contracts/RewardHandler.h"
 #include "contracts/SocialRemoteReader.h"
+#include "contracts/SpinWheelTimer.h"
 #include "contracts/StarChestModuleData.h"
 #include "contracts/ZenRushConfig.h"
 #include "core/install/InstallContext.h"
@@ -63,6 +70,13 @@ void StandInsInstaller::Create(InstallContext& root) {
     Fill<Keel::Store::IAPStore>(root, "IAPStore");
     Fill<QM::UI::LimitedOfferTimeInt>(root, "LimitedOfferTime");
     Fill<QM::UI::StackIAPData>(root, "StackIAPData");
+    Fill<QM::Chest::ChestSprites>(root, "ChestSprites");
+    Fill<QM::Meta::JigsawFTUEData>(root, "JigsawFTUEData");
+    Fill<QM::Monetization::PiggyBankData>(root, "PiggyBankData");
+    Fill<QM::Monetization::CoinSpawn>(root, "CoinSpawn");
+    Fill<QM::UI::InGameInterstitial>(root, "InGameInterstitial");
+    Fill<QM::Analytics::AnalyticsTracker>(root, "AnalyticsTracker");
+    Fill<::SpinWheelTimer>(root, "SpinWheelTimer");
 }
 
 void StandInsInstaller::Wire(InstallContext& /*root*/) {}

@@ -22,13 +22,14 @@ void AddGameInstallers(GameRoot& root) {
     root.AddInstaller(std::make_unique<ShellInstaller>());
     root.AddInstaller(std::make_unique<QM::Meta::MetaInstaller>());
     root.AddInstaller(std::make_unique<QM::LiveOps::LiveInstaller>());
-    root.AddInstaller(std::make_unique<QM::GamePlay::LevelEndInstaller>());
-    root.AddInstaller(std::make_unique<QM::GamePlay::LevelInstaller>());
     root.AddInstaller(std::make_unique<QM::Chest::ChestInstaller>());
     root.AddInstaller(std::make_unique<QM::Meta::JigsawInstaller>());
     root.AddInstaller(std::make_unique<QM::Meta::GiftBoxInstaller>());
-    // Each later subsystem adds its installer here, before the stand-ins, which only fill what is still missing.
+    root.AddInstaller(std::make_unique<QM::GamePlay::LevelEndInstaller>());
+    // Each later subsystem adds its installer here, before the fallback, which only fills what is still missing.
     root.AddInstaller(std::make_unique<StandInsInstaller>());
+    // The level binds the services of every other subsystem as it is made, so it comes once they all exist.
+    root.AddInstaller(std::make_unique<QM::GamePlay::LevelInstaller>());
 }
 
 } // namespace QM::Application

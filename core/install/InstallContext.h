@@ -53,14 +53,8 @@ public:
     // Keeps an object of the persistent root to be removed with the game.
     virtual void OwnPersistentObject(Engine::Object* object) = 0;
 
+    // An asset has one owner, the installer that makes it (Assets().Create); every other installer finds it here.
     template <typename T> T* Find(const std::string& name) const { return Assets().template Find<T>(name); }
-    // The asset of that name, made now when no installer made it before.
-    template <typename T> T& Ensure(const std::string& name) {
-        if (T* existing = Assets().template Find<T>(name)) {
-            return *existing;
-        }
-        return Assets().template Create<T>(name);
-    }
     bool Has(const std::string& name) const { return Assets().template Find<Keel::Asset>(name) != nullptr; }
 
     // Objects that are not assets (the stand-ins of outside services), owned by the root and found by type.

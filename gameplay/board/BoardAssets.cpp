@@ -31,52 +31,41 @@
 #include "shell/sound/AudioPlayer.h"
 
 namespace QM::GamePlay {
-namespace {
-
-// The asset of that name when the composition root already made one, else a new one made here.
-template <typename T> T& Get(Keel::AssetDatabase& database, const std::string& name) {
-    if (T* existing = database.Find<T>(name)) {
-        return *existing;
-    }
-    return database.Create<T>(name);
-}
-
-} // namespace
-
 BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engine::TemplateFactory& templates,
-                         Engine::InputSystem* input)
-    : Runtime(runtime), Templates(templates), TileConstants(Get<Tiles::TileConstants>(db, "TileConstants")),
-      BoardTiles(Get<Tiles::TileList>(db, "BoardTiles")), TrayTiles(Get<Tiles::TileList>(db, "TrayTiles")),
-      TrayLimit(Get<Keel::Variables::Int>(db, "TrayLimit")),
-      LayoutScale(Get<Keel::Variables::Float>(db, "LayoutScale")),
-      GameLevel(Get<Keel::Variables::Int>(db, "GameLevel")),
-      RewardedTileIndex(Get<Keel::Variables::DBInt>(db, "RewardedTileIndex")),
-      LastTileUnlockCoinValue(Get<Keel::Variables::DBInt>(db, "LastTileUnlockCoinValue")),
-      VibrationEnabled(Get<Keel::Variables::Bool>(db, "VibrationEnabled")),
-      SettingsSoundEnabled(Get<Keel::Variables::Bool>(db, "SettingsSoundEnabled")),
-      TileDebugColorEnabled(Get<Keel::Variables::Bool>(db, "TileDebugColorEnabled")),
-      TileTapped(Get<Keel::Events::GameEvent>(db, "TileTapped")),
-      TileHaveMerged(Get<Keel::Events::GameEvent>(db, "TileHaveMerged")),
-      OnTileMerged(Get<GameEventWithTileCollect>(db, "OnTileMerged")),
-      JigsawTileTapped(Get<Keel::Events::GameEvent>(db, "JigsawTileTapped")),
-      HiddenTileCollected(Get<Keel::Events::GameEvent>(db, "HiddenTileCollected")),
-      JointTileCollected(Get<Keel::Events::GameEvent>(db, "JointTileCollected")),
-      GenericFloater(Get<UI::GameEventWithGenericFloaterData>(db, "ShowGenericFloater")),
-      TileSounds(Get<Sounds::TileSounds>(db, "TileSounds")),
-      TileLayerSounds(Get<Sounds::TileLayerSounds>(db, "TileLayerSounds")),
-      ShufflePowerUpSound(Get<Sounds::ShufflePowerUpSound>(db, "ShufflePowerUpSound")),
-      LiveOpsSystem(Get<LiveOps::LiveOpsSystem>(db, "LiveOpsSystem")),
-      PiggyBankData(Get<Monetization::PiggyBankData>(db, "PiggyBankData")),
-      CoinSpawn(Get<Monetization::CoinSpawn>(db, "CoinSpawn")),
-      AffirmationBannerData(Get<GamePlay::AffirmationBannerData>(db, "AffirmationBannerData")),
-      AutoHintSystem(Get<GamePlay::AutoHintSystem>(db, "AutoHintSystem")),
-      WorldMapData(Get<Meta::WorldMapData>(db, "WorldMapData")),
-      TilePackProgressData(Get<Meta::TilePackProgressData>(db, "TilePackProgressData")),
-      TileCollectionHub(Get<Tiles::TileCollectionHub>(db, "TileCollectionHub")), Tray(Get<TileTray>(db, "TileTray")),
-      LayoutTileGeneration(Get<Layouts::LayoutTileGeneration>(db, "LayoutTileGeneration")),
-      FallAnimation(Get<TileFallAnimation>(db, "TileFallAnimation")),
-      ShuffleAnimation(Get<TileShuffleAnimation>(db, "TileShuffleAnimation")),
-      ScreenArea(Get<BoardScreenArea>(db, "BoardScreenArea")),
+                         Engine::InputSystem* input, bool standalone)
+    : Runtime(runtime), Templates(templates), TileConstants(db.Create<Tiles::TileConstants>("TileConstants")),
+      BoardTiles(db.Create<Tiles::TileList>("BoardTiles")), TrayTiles(db.Create<Tiles::TileList>("TrayTiles")),
+      TrayLimit(db.Create<Keel::Variables::Int>("TrayLimit")),
+      LayoutScale(db.Create<Keel::Variables::Float>("LayoutScale")),
+      GameLevel(db.Use<Keel::Variables::Int>("GameLevel", "The board", standalone)),
+      RewardedTileIndex(db.Create<Keel::Variables::DBInt>("RewardedTileIndex")),
+      LastTileUnlockCoinValue(db.Create<Keel::Variables::DBInt>("LastTileUnlockCoinValue")),
+      VibrationEnabled(db.Use<Keel::Variables::Bool>("VibrationEnabled", "The board", standalone)),
+      SettingsSoundEnabled(db.Use<Keel::Variables::Bool>("SettingsSoundEnabled", "The board", standalone)),
+      TileDebugColorEnabled(db.Create<Keel::Variables::Bool>("TileDebugColorEnabled")),
+      TileTapped(db.Create<Keel::Events::GameEvent>("TileTapped")),
+      TileHaveMerged(db.Create<Keel::Events::GameEvent>("TileHaveMerged")),
+      OnTileMerged(db.Create<GameEventWithTileCollect>("OnTileMerged")),
+      JigsawTileTapped(db.Use<Keel::Events::GameEvent>("JigsawTileTapped", "The board", standalone)),
+      HiddenTileCollected(db.Create<Keel::Events::GameEvent>("HiddenTileCollected")),
+      JointTileCollected(db.Create<Keel::Events::GameEvent>("JointTileCollected")),
+      GenericFloater(db.Use<UI::GameEventWithGenericFloaterData>("ShowGenericFloater", "The board", standalone)),
+      TileSounds(db.Create<Sounds::TileSounds>("TileSounds")),
+      TileLayerSounds(db.Create<Sounds::TileLayerSounds>("TileLayerSounds")),
+      ShufflePowerUpSound(db.Create<Sounds::ShufflePowerUpSound>("ShufflePowerUpSound")),
+      LiveOpsSystem(db.Use<LiveOps::LiveOpsSystem>("LiveOpsSystem", "The board", standalone)),
+      PiggyBankData(db.Use<Monetization::PiggyBankData>("PiggyBankData", "The board", standalone)),
+      CoinSpawn(db.Use<Monetization::CoinSpawn>("CoinSpawn", "The board", standalone)),
+      AffirmationBannerData(db.Create<GamePlay::AffirmationBannerData>("AffirmationBannerData")),
+      AutoHintSystem(db.Create<GamePlay::AutoHintSystem>("AutoHintSystem")),
+      WorldMapData(db.Use<Meta::WorldMapData>("WorldMapData", "The board", standalone)),
+      TilePackProgressData(db.Use<Meta::TilePackProgressData>("TilePackProgressData", "The board", standalone)),
+      TileCollectionHub(db.Create<Tiles::TileCollectionHub>("TileCollectionHub")),
+      Tray(db.Create<TileTray>("TileTray")),
+      LayoutTileGeneration(db.Create<Layouts::LayoutTileGeneration>("LayoutTileGeneration")),
+      FallAnimation(db.Create<TileFallAnimation>("TileFallAnimation")),
+      ShuffleAnimation(db.Create<TileShuffleAnimation>("TileShuffleAnimation")),
+      ScreenArea(db.Create<BoardScreenArea>("BoardScreenArea")),
       JigsawSpawnData(std::make_unique<Meta::JigsawSpawnData>()), Input(input) {
     Engine::SpriteRegistry& sprites = runtime.Sprites();
 

@@ -70,8 +70,10 @@ public:
     static constexpr const char* TrayViewTemplate = "TileTrayView";
     static constexpr const char* ParticleTemplate = "MergeParticles";
 
+    // Makes the board's own assets and finds those of other subsystems; `standalone` (tools, tests) makes the
+    // missing ones quietly instead of reporting them.
     BoardAssets(Keel::AssetDatabase& database, Engine::Runtime& runtime, Engine::TemplateFactory& templates,
-                Engine::InputSystem* input);
+                Engine::InputSystem* input, bool standalone = false);
     ~BoardAssets();
     BoardAssets(const BoardAssets&) = delete;
     BoardAssets& operator=(const BoardAssets&) = delete;

@@ -47,106 +47,95 @@
 
 namespace QM::GamePlay {
 
-namespace {
-
-// The asset of that name when it was made before, else a new one.
-template <typename T> T& Get(Keel::AssetDatabase& database, const std::string& name) {
-    if (T* existing = database.Find<T>(name)) {
-        return *existing;
-    }
-    if (database.Find<Keel::Asset>(name)) {
-        Engine::Log::Error("[ERR][CONTENT] Asset " + name + " exists with another kind; the level makes its own");
-    }
-    return database.Create<T>(name);
-}
-
-} // namespace
-
 LevelAssets::LevelAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engine::TemplateFactory& templates,
-                         const Engine::Resources& resources, BoardAssets& board, Analytics::AnalyticsSystem* analytics)
+                         const Engine::Resources& resources, BoardAssets& board, Analytics::AnalyticsSystem* analytics,
+                         bool standalone)
     : Board(board), Analytics(analytics), GameLevel(board.GameLevel),
-      TestLevel(Get<Keel::Variables::Int>(db, "TestLevel")), TilesTotal(Get<Keel::Variables::Int>(db, "TilesTotal")),
-      TilesCollected(Get<Keel::Variables::Int>(db, "TilesCollected")),
-      PowerUpUndoUsed(Get<Keel::Variables::Int>(db, "PowerUpUndoUsed")),
-      PowerUpHintUsed(Get<Keel::Variables::Int>(db, "PowerUpHintUsed")),
-      PowerUpShuffleUsed(Get<Keel::Variables::Int>(db, "PowerUpShuffleUsed")),
-      LevelReviveCount(Get<Keel::Variables::Int>(db, "LevelReviveCount")),
-      ShouldReviveGameOnResume(Get<Keel::Variables::Bool>(db, "ShouldReviveGameOnResume")),
-      CompletedCascadeIndex(Get<Keel::Variables::DBInt>(db, "CompletedCascadeIndex")),
-      CurrentCascadeIndex(Get<Keel::Variables::Int>(db, "CurrentCascadeIndex")),
-      DifficultyIndex(Get<Keel::Variables::Int>(db, "DifficultyIndex")),
-      BaseDifficultyForLevel(Get<Keel::Variables::Int>(db, "BaseDifficultyForLevel")),
-      CornerButtonsStatus(Get<Keel::Variables::Bool>(db, "CornerButtonsStatus")),
-      CanShowSmartFloater(Get<Keel::Variables::Bool>(db, "CanShowSmartFloater")),
-      TutorialText(Get<Keel::Variables::String>(db, "TutorialText")),
-      BannerStatus(Get<Keel::Variables::Bool>(db, "BannerStatus")),
-      BannerHeight(Get<Keel::Variables::Float>(db, "BannerHeight")),
-      GameStateStart(Get<Keel::Events::GameEvent>(db, "GameStateStart")),
-      GameStateResume(Get<Keel::Events::GameEvent>(db, "GameStateResume")),
-      GameStateExit(Get<Keel::Events::GameEvent>(db, "GameStateExit")),
-      GameStatePause(Get<Keel::Events::GameEvent>(db, "GameStatePause")),
-      LevelFail(Get<Keel::Events::GameEvent>(db, "LevelFail")),
-      LevelComplete(Get<Keel::Events::GameEvent>(db, "LevelComplete")),
-      ShowBannerAd(Get<Keel::Events::GameEvent>(db, "ShowBannerAd")),
-      HideBannerAd(Get<Keel::Events::GameEvent>(db, "HideBannerAd")),
-      DDValueUpdated(Get<Keel::Events::GameEvent>(db, "DDValueUpdated")),
-      HideSmartFloater(Get<Keel::Events::GameEvent>(db, "HideSmartFloater")),
-      GotoMainMenu(Get<Keel::Events::GameEvent>(db, "GotoMainMenu")),
-      ShowStorePanel(Get<Keel::Events::GameEventWithBool>(db, "ShowStoreView")),
-      SettingsEvent(Get<Keel::Events::GameEventWithBool>(db, "ShowSettings")),
-      ShowSpinWheelView(Get<Keel::Events::GameEvent>(db, "ShowSpinWheel")),
-      UpdateCoinValue(Get<Keel::Events::GameEvent>(db, "UpdateCoinValue")),
-      TimerTick(Get<Keel::Events::GameEvent>(db, "TimeMachineTick")),
-      ApplicationPause(Get<Keel::Events::GameEvent>(db, "AppPaused")),
-      ShowGenericFloater(Get<UI::GameEventWithGenericFloaterData>(db, "ShowGenericFloater")),
-      DefaultMetaFileName(Get<Keel::Variables::String>(db, "DefaultMetaFileName")),
-      LoadedMetaFileName(Get<Keel::Variables::String>(db, "LoadedMetaFileName")),
-      MetaFileNameToLoad(Get<Keel::Variables::DBString>(db, "MetaFileNameToLoad")),
-      EnableLevelCascade(Get<Keel::Variables::Int>(db, "EnableLevelCascade")),
-      LevelDifficultyDataList(Get<Meta::LevelDifficultyDataList>(db, "LevelDifficultyDataList")),
-      AlgoDifficulty(Get<Meta::AlgoDifficultyDataDictionary>(db, "AlgoDifficulty")),
-      DailyChallengeAlgoDifficulty(Get<Meta::AlgoDifficultyDataDictionary>(db, "DailyChallengeAlgoDifficulty")),
-      LevelCascadeDataList(Get<Meta::LevelCascadeDataList>(db, "LevelCascadeDataList")),
-      TileUnlockDataList(Get<Meta::TileUnlockDataList>(db, "TileUnlockDataList")),
-      DailyChallengeCalendar(Get<Meta::DailyChallengeDataList>(db, "DailyChallengeCalendar")),
-      AllMissionsList(Get<Meta::MissionDataList>(db, "AllMissionsList")),
-      CollectibleTileProbabilities(Get<Meta::SpecialTileProbabilitiesDictionary>(db, "CollectibleTileProbabilities")),
-      EventBigReward(Get<Meta::TileCollectionRewards>(db, "EventBigReward")),
-      EventSmallReward(Get<Meta::TileCollectionRewards>(db, "EventSmallReward")), WorldMapData(board.WorldMapData),
-      MetaData(Get<Meta::MetaData>(db, "MetaData")),
-      DynamicDifficultyConfigJson(Get<Keel::Variables::String>(db, "DynamicDifficultyConfigJson")),
-      LevelConfigOverrideJson(Get<Keel::Variables::String>(db, "LevelConfigOverrideJson")),
-      DynamicDifficultyConfig(Get<GamePlay::DynamicDifficultyConfig>(db, "DynamicDifficultyConfig")),
-      DynamicDifficultyInt(Get<GamePlay::DynamicDifficultyInt>(db, "DynamicDifficultyInt")),
-      LevelConfigOverride(Get<GamePlay::LevelConfigOverride>(db, "LevelConfigOverride")),
-      LevelProgress(Get<Keel::Variables::Float>(db, "LevelProgress")),
-      StarsAttained(Get<Keel::Variables::Int>(db, "StarsAttained")),
-      TotalMergeMargin(Get<Keel::Variables::Float>(db, "TotalMergeMargin")),
-      StarProgressFillPerSecond(Get<Keel::Variables::Float>(db, "StarProgressFillPerSecond")),
-      LevelCascadeInfo(Get<GamePlay::LevelCascadeInfo>(db, "LevelCascadeInfo")),
-      LevelProgressImplementation(Get<::LevelProgressImplementation>(db, "LevelProgressImplementation")),
-      LevelStarData(Get<Keel::Variables::DBString>(db, "LevelStarData")),
-      LevelsPlayedData(Get<GamePlay::LevelsPlayedData>(db, "LevelsPlayedData")),
-      LevelStarDataCloudSync(Get<Keel::Variables::DBString>(db, "LevelStarDataCloudSync")),
-      CurrentLevelStars(Get<Keel::Variables::Int>(db, "CurrentLevelStars")),
-      PerLevelStarData(Get<GamePlay::PerLevelStarData>(db, "PerLevelStarData")),
-      SaveSystem(Get<GamePlay::SaveSystem>(db, "SaveSystem")),
-      ExtraTileUnlockLevel(Get<Keel::Variables::Int>(db, "ExtraTileUnlockLevel")),
-      HasUnlockedExtraSlotRV(Get<Keel::Variables::DBBool>(db, "HasUnlockedExtraSlotRV")),
-      HasSeenExtraSlotRv(Get<Keel::Variables::DBBool>(db, "HasSeenExtraSlotRv")),
-      HasBoughtExtraSlot(Get<Keel::Variables::DBBool>(db, "HasBoughtExtraSlot")),
-      HasGottenFreeSlot(Get<Keel::Variables::Bool>(db, "HasGottenFreeSlot")),
-      AnimationSeen(Get<Keel::Variables::Bool>(db, "ExtraSlotAnimationSeen")),
-      ExtraSlotPlacementKey(Get<Keel::Variables::String>(db, "ExtraSlotPlacementKey")),
-      RewardedAd(Get<Keel::Ads::RewardedAd>(db, "RewardedAd")),
-      InGameInterstitial(Get<UI::InGameInterstitial>(db, "InGameInterstitial")),
-      MicroBattlePassConfig(Get<LiveOps::MicroBattlePassConfig>(db, "MicroBattlePassConfig")),
-      Tracker(Get<Analytics::AnalyticsTracker>(db, "AnalyticsTracker")),
-      SpinWheelTimer(Get<::SpinWheelTimer>(db, "SpinWheelTimer")), Coins(Get<Inventory::Coin>(db, "Coins")),
-      UISounds(Get<Sounds::UISounds>(db, "UISounds")),
-      ButtonClickAnimationConfig(Get<UI::ButtonClickAnimationConfig>(db, "ButtonClickAnimationConfig")),
-      GameHudConfig(Get<GamePlay::GameHudConfig>(db, "GameHudConfig")),
-      NormalGameState(Get<GamePlay::NormalGameState>(db, "NormalGameState")), resources_(resources) {
+      TestLevel(db.Create<Keel::Variables::Int>("TestLevel")),
+      TilesTotal(db.Use<Keel::Variables::Int>("TilesTotal", "The level", standalone)),
+      TilesCollected(db.Use<Keel::Variables::Int>("TilesCollected", "The level", standalone)),
+      PowerUpUndoUsed(db.Create<Keel::Variables::Int>("PowerUpUndoUsed")),
+      PowerUpHintUsed(db.Create<Keel::Variables::Int>("PowerUpHintUsed")),
+      PowerUpShuffleUsed(db.Create<Keel::Variables::Int>("PowerUpShuffleUsed")),
+      LevelReviveCount(db.Create<Keel::Variables::Int>("LevelReviveCount")),
+      ShouldReviveGameOnResume(db.Use<Keel::Variables::Bool>("ShouldReviveGameOnResume", "The level", standalone)),
+      CompletedCascadeIndex(db.Use<Keel::Variables::DBInt>("CompletedCascadeIndex", "The level", standalone)),
+      CurrentCascadeIndex(db.Use<Keel::Variables::Int>("CurrentCascadeIndex", "The level", standalone)),
+      DifficultyIndex(db.Create<Keel::Variables::Int>("DifficultyIndex")),
+      BaseDifficultyForLevel(db.Create<Keel::Variables::Int>("BaseDifficultyForLevel")),
+      CornerButtonsStatus(db.Create<Keel::Variables::Bool>("CornerButtonsStatus")),
+      CanShowSmartFloater(db.Create<Keel::Variables::Bool>("CanShowSmartFloater")),
+      TutorialText(db.Create<Keel::Variables::String>("TutorialText")),
+      BannerStatus(db.Create<Keel::Variables::Bool>("BannerStatus")),
+      BannerHeight(db.Create<Keel::Variables::Float>("BannerHeight")),
+      GameStateStart(db.Create<Keel::Events::GameEvent>("GameStateStart")),
+      GameStateResume(db.Create<Keel::Events::GameEvent>("GameStateResume")),
+      GameStateExit(db.Create<Keel::Events::GameEvent>("GameStateExit")),
+      GameStatePause(db.Create<Keel::Events::GameEvent>("GameStatePause")),
+      LevelFail(db.Use<Keel::Events::GameEvent>("LevelFail", "The level", standalone)),
+      LevelComplete(db.Use<Keel::Events::GameEvent>("LevelComplete", "The level", standalone)),
+      ShowBannerAd(db.Create<Keel::Events::GameEvent>("ShowBannerAd")),
+      HideBannerAd(db.Create<Keel::Events::GameEvent>("HideBannerAd")),
+      DDValueUpdated(db.Create<Keel::Events::GameEvent>("DDValueUpdated")),
+      HideSmartFloater(db.Create<Keel::Events::GameEvent>("HideSmartFloater")),
+      GotoMainMenu(db.Use<Keel::Events::GameEvent>("GotoMainMenu", "The level", standalone)),
+      ShowStorePanel(db.Use<Keel::Events::GameEventWithBool>("ShowStoreView", "The level", standalone)),
+      SettingsEvent(db.Use<Keel::Events::GameEventWithBool>("ShowSettings", "The level", standalone)),
+      ShowSpinWheelView(db.Use<Keel::Events::GameEvent>("ShowSpinWheel", "The level", standalone)),
+      UpdateCoinValue(db.Use<Keel::Events::GameEvent>("UpdateCoinValue", "The level", standalone)),
+      TimerTick(db.Use<Keel::Events::GameEvent>("TimeMachineTick", "The level", standalone)),
+      ApplicationPause(db.Use<Keel::Events::GameEvent>("AppPaused", "The level", standalone)),
+      ShowGenericFloater(db.Use<UI::GameEventWithGenericFloaterData>("ShowGenericFloater", "The level", standalone)),
+      DefaultMetaFileName(db.Create<Keel::Variables::String>("DefaultMetaFileName")),
+      LoadedMetaFileName(db.Create<Keel::Variables::String>("LoadedMetaFileName")),
+      MetaFileNameToLoad(db.Create<Keel::Variables::DBString>("MetaFileNameToLoad")),
+      EnableLevelCascade(db.Create<Keel::Variables::Int>("EnableLevelCascade")),
+      LevelDifficultyDataList(db.Create<Meta::LevelDifficultyDataList>("LevelDifficultyDataList")),
+      AlgoDifficulty(db.Create<Meta::AlgoDifficultyDataDictionary>("AlgoDifficulty")),
+      DailyChallengeAlgoDifficulty(db.Create<Meta::AlgoDifficultyDataDictionary>("DailyChallengeAlgoDifficulty")),
+      LevelCascadeDataList(db.Create<Meta::LevelCascadeDataList>("LevelCascadeDataList")),
+      TileUnlockDataList(db.Create<Meta::TileUnlockDataList>("TileUnlockDataList")),
+      DailyChallengeCalendar(db.Create<Meta::DailyChallengeDataList>("DailyChallengeCalendar")),
+      AllMissionsList(db.Create<Meta::MissionDataList>("AllMissionsList")),
+      CollectibleTileProbabilities(db.Create<Meta::SpecialTileProbabilitiesDictionary>("CollectibleTileProbabilities")),
+      EventBigReward(db.Create<Meta::TileCollectionRewards>("EventBigReward")),
+      EventSmallReward(db.Create<Meta::TileCollectionRewards>("EventSmallReward")), WorldMapData(board.WorldMapData),
+      MetaData(db.Create<Meta::MetaData>("MetaData")),
+      DynamicDifficultyConfigJson(db.Create<Keel::Variables::String>("DynamicDifficultyConfigJson")),
+      LevelConfigOverrideJson(db.Create<Keel::Variables::String>("LevelConfigOverrideJson")),
+      DynamicDifficultyConfig(db.Create<GamePlay::DynamicDifficultyConfig>("DynamicDifficultyConfig")),
+      DynamicDifficultyInt(db.Create<GamePlay::DynamicDifficultyInt>("DynamicDifficultyInt")),
+      LevelConfigOverride(db.Create<GamePlay::LevelConfigOverride>("LevelConfigOverride")),
+      LevelProgress(db.Create<Keel::Variables::Float>("LevelProgress")),
+      StarsAttained(db.Use<Keel::Variables::Int>("StarsAttained", "The level", standalone)),
+      TotalMergeMargin(db.Create<Keel::Variables::Float>("TotalMergeMargin")),
+      StarProgressFillPerSecond(db.Create<Keel::Variables::Float>("StarProgressFillPerSecond")),
+      LevelCascadeInfo(db.Use<GamePlay::LevelCascadeInfo>("LevelCascadeInfo", "The level", standalone)),
+      LevelProgressImplementation(db.Create<::LevelProgressImplementation>("LevelProgressImplementation")),
+      LevelStarData(db.Use<Keel::Variables::DBString>("LevelStarData", "The level", standalone)),
+      LevelsPlayedData(db.Use<GamePlay::LevelsPlayedData>("LevelsPlayedData", "The level", standalone)),
+      LevelStarDataCloudSync(db.Create<Keel::Variables::DBString>("LevelStarDataCloudSync")),
+      CurrentLevelStars(db.Create<Keel::Variables::Int>("CurrentLevelStars")),
+      PerLevelStarData(db.Create<GamePlay::PerLevelStarData>("PerLevelStarData")),
+      SaveSystem(db.Create<GamePlay::SaveSystem>("SaveSystem")),
+      ExtraTileUnlockLevel(db.Create<Keel::Variables::Int>("ExtraTileUnlockLevel")),
+      HasUnlockedExtraSlotRV(db.Create<Keel::Variables::DBBool>("HasUnlockedExtraSlotRV")),
+      HasSeenExtraSlotRv(db.Create<Keel::Variables::DBBool>("HasSeenExtraSlotRv")),
+      HasBoughtExtraSlot(db.Create<Keel::Variables::DBBool>("HasBoughtExtraSlot")),
+      HasGottenFreeSlot(db.Create<Keel::Variables::Bool>("HasGottenFreeSlot")),
+      AnimationSeen(db.Create<Keel::Variables::Bool>("ExtraSlotAnimationSeen")),
+      ExtraSlotPlacementKey(db.Create<Keel::Variables::String>("ExtraSlotPlacementKey")),
+      RewardedAd(db.Use<Keel::Ads::RewardedAd>("RewardedAd", "The level", standalone)),
+      InGameInterstitial(db.Use<UI::InGameInterstitial>("InGameInterstitial", "The level", standalone)),
+      MicroBattlePassConfig(db.Use<LiveOps::MicroBattlePassConfig>("MicroBattlePassConfig", "The level", standalone)),
+      Tracker(db.Use<Analytics::AnalyticsTracker>("AnalyticsTracker", "The level", standalone)),
+      SpinWheelTimer(db.Use<::SpinWheelTimer>("SpinWheelTimer", "The level", standalone)),
+      Coins(db.Use<Inventory::Coin>("Coins", "The level", standalone)),
+      UISounds(db.Use<Sounds::UISounds>("UISounds", "The level", standalone)),
+      ButtonClickAnimationConfig(
+          db.Use<UI::ButtonClickAnimationConfig>("ButtonClickAnimationConfig", "The level", standalone)),
+      GameHudConfig(db.Create<GamePlay::GameHudConfig>("GameHudConfig")),
+      NormalGameState(db.Create<GamePlay::NormalGameState>("NormalGameState")), resources_(resources) {
     Views = std::make_unique<UI::ViewBuilder>(runtime, &ButtonClickAnimationConfig);
     PowerUps = std::make_unique<PowerUps::PowerUpAssets>(db, board, Coins, PowerUpHintUsed, PowerUpShuffleUsed,
                                                          PowerUpUndoUsed, analytics);
@@ -160,7 +149,7 @@ LevelAssets::LevelAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
     meta.DefaultMetaFileName = &DefaultMetaFileName;
     meta.LoadedMetaFileName = &LoadedMetaFileName;
     meta.MetaFileNameToLoad = &MetaFileNameToLoad;
-    meta.TileUnlockData = &Get<Keel::Variables::RuntimeDictionaryIntInt>(db, "TileUnlockData");
+    meta.TileUnlockData = &db.Create<Keel::Variables::RuntimeDictionaryIntInt>("TileUnlockData");
     meta.LevelDifficultyDataList = &LevelDifficultyDataList;
     meta.DailyChallengeCalendar = &DailyChallengeCalendar;
     meta.TileUnlockDataList = &TileUnlockDataList;
@@ -170,10 +159,10 @@ LevelAssets::LevelAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
     meta.CollectibleTileProbabilities = &CollectibleTileProbabilities;
     meta.EventBigReward = &EventBigReward;
     meta.EventSmallReward = &EventSmallReward;
-    meta.UndoReward = &Get<Monetization::IAPRewardType>(db, "UndoReward");
-    meta.CoinsReward = &Get<Monetization::IAPRewardType>(db, "CoinsReward");
-    meta.ShuffleReward = &Get<Monetization::IAPRewardType>(db, "ShuffleReward");
-    meta.MagnetReward = &Get<Monetization::IAPRewardType>(db, "MagnetReward");
+    meta.UndoReward = &db.Create<Monetization::IAPRewardType>("UndoReward");
+    meta.CoinsReward = &db.Create<Monetization::IAPRewardType>("CoinsReward");
+    meta.ShuffleReward = &db.Create<Monetization::IAPRewardType>("ShuffleReward");
+    meta.MagnetReward = &db.Create<Monetization::IAPRewardType>("MagnetReward");
     meta.WorldMapData = &WorldMapData;
     meta.LevelCascadeDataList = &LevelCascadeDataList;
     meta.Resources = &resources_;

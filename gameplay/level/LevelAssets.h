@@ -80,8 +80,11 @@ class SaveSystem;
 // it is, so subsystems that share an asset find the same one.
 class LevelAssets {
 public:
+    // Makes the level's own assets and finds those of other subsystems; `standalone` (tools, tests) makes the
+    // missing ones quietly instead of reporting them.
     LevelAssets(Keel::AssetDatabase& database, Engine::Runtime& runtime, Engine::TemplateFactory& templates,
-                const Engine::Resources& resources, BoardAssets& board, Analytics::AnalyticsSystem* analytics);
+                const Engine::Resources& resources, BoardAssets& board, Analytics::AnalyticsSystem* analytics,
+                bool standalone = false);
     ~LevelAssets();
     LevelAssets(const LevelAssets&) = delete;
     LevelAssets& operator=(const LevelAssets&) = delete;

@@ -48,33 +48,29 @@ LevelEndInstaller::~LevelEndInstaller() = default;
 
 void LevelEndInstaller::Create(InstallContext& root) {
     // The level-end screens.
-    root.Ensure<QM::GamePlay::LevelCompleteState>("LevelCompleteState");
-    root.Ensure<QM::GamePlay::LevelFailState>("LevelFailState");
-    root.Ensure<QM::GamePlay::AffirmationMessagesLists>("AffirmationMessagesLists");
+    root.Assets().Create<QM::GamePlay::LevelCompleteState>("LevelCompleteState");
+    root.Assets().Create<QM::GamePlay::LevelFailState>("LevelFailState");
+    root.Assets().Create<QM::GamePlay::AffirmationMessagesLists>("AffirmationMessagesLists");
     for (const char* name : {"MovePlantOnTrigger", "HideLevelEndGiftBox", "EnableLevelCompleteEaseIn",
                              "LevelCompleteStarRaised", "ExtraLifeButtonClosed", "ExtraLifeOnRV"}) {
-        root.Ensure<GameEvent>(name);
+        root.Assets().Create<GameEvent>(name);
     }
-    root.Ensure<GameEventWithInt>("StarsCollected");
-    root.Ensure<V::DBInt>("StarChestIndex");
-    root.Ensure<V::DBInt>("StarChestStarsCount");
-    root.Ensure<V::DBInt>("CreditStarsAmount");
-    root.Ensure<V::Int>("ReviveRVUnlockLevel");
-    root.Ensure<V::Float>("ShowExtraLifeAtPercentage");
-    root.Ensure<V::String>("ReviveRVPlacementKey");
+    root.Assets().Create<GameEventWithInt>("StarsCollected");
+    root.Assets().Create<V::Int>("ReviveRVUnlockLevel");
+    root.Assets().Create<V::Float>("ShowExtraLifeAtPercentage");
+    root.Assets().Create<V::String>("ReviveRVPlacementKey");
 
     // The level's records the level-end screens read and write.
-    root.Ensure<V::Int>("StarsAttained");
-    root.Ensure<V::Int>("TilesTotal");
-    root.Ensure<V::Int>("TilesCollected");
-    root.Ensure<V::DBInt>("CompletedCascadeIndex");
-    root.Ensure<V::Int>("CurrentCascadeIndex");
-    root.Ensure<QM::GamePlay::LevelCascadeInfo>("LevelCascadeInfo");
-    root.Ensure<QM::GamePlay::LevelsPlayedData>("LevelsPlayedData");
-    root.Ensure<V::DBString>("LevelStarData");
-    root.Ensure<GameEvent>("ShowLevelCompletePanel");
-    root.Ensure<QM::Meta::WorldMapData>("WorldMapData");
-    root.Ensure<QM::Meta::TilePackProgressData>("TilePackProgressData");
+    root.Assets().Create<V::Int>("TilesTotal");
+    root.Assets().Create<V::Int>("TilesCollected");
+    root.Assets().Create<V::DBInt>("CompletedCascadeIndex");
+    root.Assets().Create<V::Int>("CurrentCascadeIndex");
+    root.Assets().Create<QM::GamePlay::LevelCascadeInfo>("LevelCascadeInfo");
+    root.Assets().Create<QM::GamePlay::LevelsPlayedData>("LevelsPlayedData");
+    root.Assets().Create<V::DBString>("LevelStarData");
+    root.Assets().Create<GameEvent>("ShowLevelCompletePanel");
+    root.Assets().Create<QM::Meta::WorldMapData>("WorldMapData");
+    root.Assets().Create<QM::Meta::TilePackProgressData>("TilePackProgressData");
 
     // Templates; their references are filled in Wire, before any template is built.
     assets_ = std::make_unique<LevelEndAssets>();

@@ -24,8 +24,7 @@ namespace {
 
 namespace V = Keel::Variables;
 
-template <typename T>
-T* Must(QM::Application::InstallContext& root, const std::string& name) {
+template <typename T> T* Must(QM::Application::InstallContext& root, const std::string& name) {
     T* found = root.Find<T>(name);
     if (!found) {
         Engine::Log::Error("[ERR][BOOT] The gift boxes find no asset \"" + name + "\"");
@@ -39,13 +38,13 @@ GiftBoxInstaller::GiftBoxInstaller() = default;
 GiftBoxInstaller::~GiftBoxInstaller() = default;
 
 void GiftBoxInstaller::Create(QM::Application::InstallContext& root) {
-    root.Ensure<GiftBoxSO>("GiftBoxFremiumReward");
-    root.Ensure<GiftBoxSO>("GiftBoxPremiumReward");
-    root.Ensure<QM::Sounds::GiftBoxSound>("GiftBoxSound");
-    root.Ensure<V::String>("GiftBoxPlacementKey");
-    root.Ensure<Keel::Events::GameEventWithInt>("CheckPointsCompleted");
-    root.Ensure<Keel::Events::GameEventWithInt>("GiftBoxViewClose");
-    root.Ensure<GiftBoxState>("GiftBoxState");
+    root.Assets().Create<GiftBoxSO>("GiftBoxFremiumReward");
+    root.Assets().Create<GiftBoxSO>("GiftBoxPremiumReward");
+    root.Assets().Create<QM::Sounds::GiftBoxSound>("GiftBoxSound");
+    root.Assets().Create<V::String>("GiftBoxPlacementKey");
+    root.Assets().Create<Keel::Events::GameEventWithInt>("CheckPointsCompleted");
+    root.Assets().Create<Keel::Events::GameEventWithInt>("GiftBoxViewClose");
+    root.Assets().Create<GiftBoxState>("GiftBoxState");
     assets_ = std::make_unique<GiftBoxAssets>();
     GiftBoxTemplate::Register(root.Templates(), *assets_);
 }

@@ -14,8 +14,7 @@ namespace {
 
 namespace V = Keel::Variables;
 
-template <typename T>
-T* Must(QM::Application::InstallContext& root, const std::string& name) {
+template <typename T> T* Must(QM::Application::InstallContext& root, const std::string& name) {
     T* found = root.Find<T>(name);
     if (!found) {
         Engine::Log::Error("[ERR][BOOT] The jigsaw finds no asset \"" + name + "\"");
@@ -26,24 +25,24 @@ T* Must(QM::Application::InstallContext& root, const std::string& name) {
 } // namespace
 
 void JigsawInstaller::Create(QM::Application::InstallContext& root) {
-    root.Ensure<JigsawPuzzleData>("JigsawPuzzleData");
-    root.Ensure<JigsawProgress>("JigsawProgress");
-    root.Ensure<JigsawProgress>("JigsawRevealed");
-    root.Ensure<V::DBInt>("CurrentJigsaw");
-    root.Ensure<V::DBBool>("PieceCollectFTUE");
-    root.Ensure<V::DBBool>("LevelCompleteFTUE");
-    root.Ensure<V::DBBool>("GalleryFTUE");
-    root.Ensure<JigsawTutorialFlags>("JigsawFTUEData");
-    root.Ensure<Keel::Events::GameEvent>("JigsawProgressUpdated");
-    root.Ensure<Keel::Events::GameEventWithInt>("JigsawRevealedEvent");
-    root.Ensure<JigsawProgressData>("JigsawProgressData");
-    root.Ensure<V::Int>("StartingJigsawSpawnLevel");
-    root.Ensure<V::DBInt>("JigsawSpawnedLevel");
-    root.Ensure<JigsawSpawnRule>("JigsawSpawnData");
-    root.Ensure<V::DBInt>("JigsawCollectionCount");
-    root.Ensure<V::Bool>("JigsawDiscountActive");
-    root.Ensure<V::Int>("JigsawDiscountValue");
-    root.Ensure<JigsawCostData>("JigsawCostData");
+    root.Assets().Create<JigsawPuzzleData>("JigsawPuzzleData");
+    root.Assets().Create<JigsawProgress>("JigsawProgress");
+    root.Assets().Create<JigsawProgress>("JigsawRevealed");
+    root.Assets().Create<V::DBInt>("CurrentJigsaw");
+    root.Assets().Create<V::DBBool>("PieceCollectFTUE");
+    root.Assets().Create<V::DBBool>("LevelCompleteFTUE");
+    root.Assets().Create<V::DBBool>("GalleryFTUE");
+    root.Assets().Create<JigsawTutorialFlags>("JigsawFTUEData");
+    root.Assets().Create<Keel::Events::GameEvent>("JigsawProgressUpdated");
+    root.Assets().Create<Keel::Events::GameEventWithInt>("JigsawRevealedEvent");
+    root.Assets().Create<JigsawProgressData>("JigsawProgressData");
+    root.Assets().Create<V::Int>("StartingJigsawSpawnLevel");
+    root.Assets().Create<V::DBInt>("JigsawSpawnedLevel");
+    root.Assets().Create<JigsawSpawnRule>("JigsawSpawnData");
+    root.Assets().Create<V::DBInt>("JigsawCollectionCount");
+    root.Assets().Create<V::Bool>("JigsawDiscountActive");
+    root.Assets().Create<V::Int>("JigsawDiscountValue");
+    root.Assets().Create<JigsawCostData>("JigsawCostData");
 }
 
 void JigsawInstaller::Wire(QM::Application::InstallContext& root) {

@@ -57,31 +57,30 @@ ChestInstaller::ChestInstaller() = default;
 ChestInstaller::~ChestInstaller() = default;
 
 void ChestInstaller::Create(InstallContext& root) {
-    root.Ensure<V::DBInt>("StarChestIndex");
-    root.Ensure<V::DBInt>("StarChestStarsCount");
+    root.Assets().Create<V::DBInt>("StarChestIndex");
+    root.Assets().Create<V::DBInt>("StarChestStarsCount");
     // The stars beyond a filled step wait here for the next level-complete screen; saved, so a restart between
     // the chest and that screen keeps them.
-    root.Ensure<V::DBInt>("CreditStarsAmount");
-    root.Ensure<StarChestTrack>("StarChestModuleData");
-    root.Ensure<ChestSpriteSet>("ChestSprites");
-    root.Ensure<StarChestRewardIcons>("StarChestRewardIcons");
-    root.Ensure<StarChestStandaloneData>("StarChestStandaloneData");
-    root.Ensure<StarChestSpawnData>("StarChestSpawnData");
-    root.Ensure<GameEventWithStarChestSpawnData>("ShowStandaloneStarChest");
-    root.Ensure<QM::Sounds::ChestSounds>("ChestSounds");
-    root.Ensure<V::BoolWithEvent>("IsInfiniteLivesBonusActive");
-    root.Ensure<V::DBInt>("InfiniteEnergyEndTime");
+    root.Assets().Create<V::DBInt>("CreditStarsAmount");
+    root.Assets().Create<StarChestTrack>("StarChestModuleData");
+    root.Assets().Create<ChestSpriteSet>("ChestSprites");
+    root.Assets().Create<StarChestRewardIcons>("StarChestRewardIcons");
+    root.Assets().Create<StarChestStandaloneData>("StarChestStandaloneData");
+    root.Assets().Create<StarChestSpawnData>("StarChestSpawnData");
+    root.Assets().Create<QM::Sounds::ChestSounds>("ChestSounds");
     for (const Booster& b : Boosters) {
-        root.Ensure<V::Int>(b.duration);
-        root.Ensure<V::DBInt>(b.endTime);
-        if (!root.Has(b.active)) {
-            root.Ensure<V::DBBool>(b.active);
+        root.Assets().Create<V::Int>(b.duration);
+        // The lives booster's end time belongs to the lives; the others are the chest's own.
+        if (!root.Has(b.endTime)) {
+            root.Assets().Create<V::DBInt>(b.endTime);
         }
-        root.Ensure<QM::Monetization::TimeBasedBonus>(b.name);
+        if (!root.Has(b.active)) {
+            root.Assets().Create<V::DBBool>(b.active);
+        }
+        root.Assets().Create<QM::Monetization::TimeBasedBonus>(b.name);
     }
-    root.Ensure<V::Int>("PiggyBoosterPercentage");
-    root.Ensure<StarChestState>("StarChestState");
-    root.Ensure<Keel::Events::GameEventWithInt>("StarChestViewClose");
+    root.Assets().Create<V::Int>("PiggyBoosterPercentage");
+    root.Assets().Create<StarChestState>("StarChestState");
 
     assets_ = std::make_unique<ChestAssets>();
     StarChestTemplate::Register(root.Templates(), *assets_);

@@ -101,7 +101,7 @@ public:
         auto* camera = cameraObject->AddComponent<Engine::Camera>();
         camera->SetOrthographicSize(8.0f);
         camera->SetMain(true);
-        assets = std::make_unique<GamePlay::BoardAssets>(database, runtime, templates, &ui.Input());
+        assets = std::make_unique<GamePlay::BoardAssets>(database, runtime, templates, &ui.Input(), true);
         database.EnableAll();
         assets->VibrationEnabled.SetValue(true);
         assets->SettingsSoundEnabled.SetValue(true);

@@ -61,8 +61,8 @@ struct BoardScene {
         camera->SetBackgroundColor(Engine::Color::FromRgb(0xdfeccf));
         templates = std::make_unique<Engine::TemplateFactory>(&context.runtime);
         database = std::make_unique<Keel::AssetDatabase>(context.resources.ContentRoot());
-        assets =
-            std::make_unique<QM::GamePlay::BoardAssets>(*database, context.runtime, *templates, &context.ui.Input());
+        assets = std::make_unique<QM::GamePlay::BoardAssets>(*database, context.runtime, *templates,
+                                                             &context.ui.Input(), true);
         database->EnableAll();
         assets->Tray.ViewParent = scene;
         assets->TileCollectionHub.Initialize();

@@ -51,8 +51,8 @@ void LevelHarness::Build(Platform::IPreferenceStore& store) {
         gameLevel->Key = "GameLevel";
         gameLevel->DefaultValue = 1;
     }
-    board = std::make_unique<QM::GamePlay::BoardAssets>(db, runtime, templates, &ui.Input());
-    level = std::make_unique<QM::GamePlay::LevelAssets>(db, runtime, templates, resources, *board, &analytics);
+    board = std::make_unique<QM::GamePlay::BoardAssets>(db, runtime, templates, &ui.Input(), true);
+    level = std::make_unique<QM::GamePlay::LevelAssets>(db, runtime, templates, resources, *board, &analytics, true);
     db.EnableAll();
     board->TileCollectionHub.Initialize();
     level->LoadDesignTables();
