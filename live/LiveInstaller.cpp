@@ -1,8 +1,10 @@
 #include "live/LiveInstaller.h"
 
+#include "analytics/AnalyticsSystem.h"
 #include "contracts/FullScreenAds.h"
 #include "contracts/MicroBattlePassConfig.h"
 #include "contracts/RewardHandler.h"
+#include "contracts/TimeBasedBonus.h"
 #include "core/events/GameEvent.h"
 #include "core/install/InstallContext.h"
 #include "core/ui/UIViewState.h"
@@ -17,7 +19,11 @@
 #include "live/liveops/LiveOpsCalendar.h"
 #include "live/liveops/LiveOpsContent.h"
 #include "live/liveops/LiveOpsTemplates.h"
+#include "live/zenrush/ZenRushTemplates.h"
+#include "live/zenrush/ZenRushViews.h"
+#include "live/zenrush/ZenRushWeekdayConfig.h"
 #include "meta/lives/EnergySystem.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
 #include "shell/sound/AudioPlayer.h"
 #include "shell/widgets/ButtonClickAnimationConfig.h"
 #include "shell/widgets/ViewBuilder.h"
@@ -27,6 +33,7 @@
 namespace QM::LiveOps {
 
 struct LiveOpsInstallState {
+    QM::ZenRush::ZenRushViewAssets zen;
     LiveOpsContext context;
     LiveOpsRewardLookup rewardLookup;
     LiveOpsViewAssets views;
@@ -77,18 +84,33 @@ void LiveInstaller::Create(QM::Application::InstallContext& root) {
         root.Runtime(), root.Find<QM::UI::ButtonClickAnimationConfig>("ButtonClickAnimationConfig"));
     state_->views.Views = state_->builder.get();
     RegisterLiveOpsTemplates(root.Templates(), state_->views);
+
+    // The weekday event.
+    root.Assets().Create<QM::ZenRush::ZenRushWeekdayConfig>("ZenRushConfig");
+    root.Assets().Create<QM::ZenRush::ZenRushTimer>("ZenRushTimer");
+    root.Assets().Create<V::DBInt>("ZenRushDuration");
+    root.Assets().Create<V::DBInt>("LastZenRustDate");
+    root.Assets().Create<V::DBInt>("ZenRushBucketValue");
+    root.Assets().Create<QM::ZenRush::ZenRushVisualazation>("ZenRushVisualazation");
+    root.Assets().Create<UIViewState>("ZenRushState");
+    root.Assets().Create<V::Int>("NoAdsBoosterDuration");
+    root.Assets().Create<V::DBInt>("NoAdsBoosterEndTime");
+    root.Assets().Create<QM::Monetization::TimeBasedBonus>("NoAdsBooster");
+    state_->zen.Views = state_->builder.get();
+    QM::ZenRush::RegisterZenRushTemplates(root.Templates(), state_->zen);
 }
 
 void LiveInstaller::Wire(QM::Application::InstallContext& root) {
     auto* calendar = root.Find<LiveOpsCalendar>("LiveOpsSystem");
     auto* sounds = root.Find<LiveOpsSounds>("LiveOpsSounds");
     auto* handler = Must<QM::Monetization::RewardHandler>(root, "RewardHandler");
-    auto* doubleTiles = root.Find<V::BoolWithEvent>("IsDoubleTilesBonusActive");
+    auto* doubleTiles = root.Find<V::Bool>("DoubleTilesBoosterActive");
     auto* level = Must<V::Int>(root, "GameLevel");
     calendar->GameLevel = level;
     calendar->OnTileCollect = Must<QM::GamePlay::GameEventWithTileCollect>(root, "OnTileMerged");
     calendar->ShowLevelCompletePanel = Must<GameEvent>(root, "ShowLevelCompletePanel");
     calendar->IsDoubleTilesBonusActive = doubleTiles;
+    calendar->DoubleTilesBooster = root.Find<QM::Monetization::TimeBasedBonus>("DoubleTilesTimedBonus");
     calendar->RewardHandler = handler;
 
     auto* invite = root.Find<UIViewState>("EventInviteState");
@@ -148,7 +170,6 @@ void LiveInstaller::Wire(QM::Application::InstallContext& root) {
     a.ShowMoreLives = Must<GameEventWithInt>(root, "ShowMoreLives");
     a.EnergySystem = Must<QM::Meta::EnergySystem>(root, "EnergySystem");
     a.SoundEnabled = root.Find<V::Bool>("SettingsSoundEnabled");
-    a.IsDoubleTilesBonusActive = doubleTiles;
     a.PlacementKey = root.Find<V::String>("LiveOpsTileMultiplierPlacement");
     a.RewardedAd = root.Find<Keel::Ads::RewardedAd>("RewardedAd");
     a.OnTileCollect = calendar->OnTileCollect;
@@ -156,6 +177,45 @@ void LiveInstaller::Wire(QM::Application::InstallContext& root) {
     a.InviteState = invite;
     a.EndState = end;
     a.RewardState = rewards;
+    WireZenRush(root);
+}
+
+void LiveInstaller::WireZenRush(QM::Application::InstallContext& root) {
+    using namespace QM::ZenRush;
+    auto* zen = root.Find<ZenRushWeekdayConfig>("ZenRushConfig");
+    auto* timer = root.Find<ZenRushTimer>("ZenRushTimer");
+    timer->ZenRushDuration = root.Find<V::DBInt>("ZenRushDuration");
+    zen->LastZenRustDate = root.Find<V::DBInt>("LastZenRustDate");
+    zen->ZenRushBucketValue = root.Find<V::DBInt>("ZenRushBucketValue");
+    zen->ShowZenRushInviteView = Must<GameEvent>(root, "ShowZenRushView");
+    zen->GameLevel = Must<V::Int>(root, "GameLevel");
+    zen->Timer = timer;
+    zen->MicroBattlePassConfig = root.Find<MicroBattlePassConfig>("MicroBattlePassConfig");
+    zen->AnalyticsSystem = root.Service<QM::Analytics::AnalyticsSystem>();
+    zen->InfiniteLivesBooster = root.Find<QM::Monetization::TimeBasedBonus>("InfiniteLivesBooster");
+    zen->InfiniteLivesDuration = root.Find<V::Int>("InfiniteLivesDuration");
+    zen->EnergySystem = root.Find<QM::Meta::EnergySystem>("EnergySystem");
+    auto* noAds = root.Find<QM::Monetization::TimeBasedBonus>("NoAdsBooster");
+    zen->NoAdsBooster = noAds;
+    zen->NoAdsBoosterDuration = root.Find<V::Int>("NoAdsBoosterDuration");
+    if (noAds && !noAds->EndTime) {
+        noAds->EndTime = root.Find<V::DBInt>("NoAdsBoosterEndTime");
+        noAds->BonusDuration = zen->NoAdsBoosterDuration;
+        noAds->IsActive = root.Find<V::Bool>("NoAdsBoosterActive");
+        noAds->Clock = &root.Runtime().Clock();
+    }
+    auto* state = root.Find<UIViewState>("ZenRushState");
+    state->SetTemplateName("ZenRushView");
+    state->EventWithCloseReason = Must<GameEventWithInt>(root, "ZenRushViewClose");
+
+    QM::ZenRush::ZenRushViewAssets& z = state_->zen;
+    z.Config = zen;
+    z.Timer = timer;
+    z.Visual = root.Find<ZenRushVisualazation>("ZenRushVisualazation");
+    z.ShowFloater = root.Find<QM::UI::GameEventWithGenericFloaterData>("ShowGenericFloater");
+    z.Sounds = root.Find<LiveOpsSounds>("LiveOpsSounds");
+    z.TimeMachineTick = root.Find<GameEvent>("TimeMachineTick");
+    z.State = state;
 }
 
 void LiveInstaller::Start(QM::Application::InstallContext& root) {

@@ -20,6 +20,7 @@ public:
     void Start(QM::Application::InstallContext& root) override;
 
 private:
+    void WireZenRush(QM::Application::InstallContext& root);
     std::unique_ptr<LiveOpsInstallState> state_;
 };
 

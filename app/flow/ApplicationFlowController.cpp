@@ -140,6 +140,7 @@ void ApplicationFlowController::Subscribe(bool on) {
     Toggle(on, ResumeGameViewClose, this, &F::OnResumeGameViewClose);
     Toggle(on, ResumeGameViewOnAppResumeViewClose, this, &F::OnResumeGameViewClose);
     Toggle(on, EventInviteViewClose, this, &F::OnEventInviteViewClose);
+    Toggle(on, ZenRushViewClose, this, &F::OnZenRushViewClose);
     Toggle(on, EventRewardViewClose, this, &F::OnEventRewardViewClose);
     Toggle(on, EventEndViewClose, this, &F::OnEventEndViewClose);
     Toggle(on, EventIAPViewClose, this, &F::OnEventIAPViewClose);
@@ -755,6 +756,10 @@ void ApplicationFlowController::OnRefillAppVIewClose(const int& reason) {
 }
 
 void ApplicationFlowController::OnEventInviteViewClose(const int& /*reason*/) {
+    OnGotoMainMenu();
+}
+// The weekday event's invite opens from the main menu and goes back to it.
+void ApplicationFlowController::OnZenRushViewClose(const int& /*reason*/) {
     OnGotoMainMenu();
 }
 void ApplicationFlowController::OnEventEndViewClose(const int& /*reason*/) {

@@ -137,6 +137,7 @@ public:
     Keel::Events::GameEventWithInt* RefillAppViewClose = nullptr;
     Keel::Events::GameEventWithInt* StoreViewClose = nullptr;
     Keel::Events::GameEventWithInt* EventInviteViewClose = nullptr;
+    Keel::Events::GameEventWithInt* ZenRushViewClose = nullptr;
     Keel::Events::GameEventWithInt* EventEndViewClose = nullptr;
     Keel::Events::GameEventWithInt* EventRewardViewClose = nullptr;
     Keel::Events::GameEventWithInt* EventIAPViewClose = nullptr;
@@ -209,6 +210,7 @@ public:
     void OnJigsawPanelClose(const int& reason);
     void OnRefillAppVIewClose(const int& reason);
     void OnEventInviteViewClose(const int& reason);
+    void OnZenRushViewClose(const int& reason);
     void OnEventEndViewClose(const int& reason);
     void OnEventRewardViewClose(const int& reason);
     void OnEventIAPViewClose(const int& reason);

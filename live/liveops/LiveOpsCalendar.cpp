@@ -1,5 +1,6 @@
 #include "live/liveops/LiveOpsCalendar.h"
 
+#include "contracts/TimeBasedBonus.h"
 #include "core/helpers/DateTimeExtensions.h"
 #include "core/ui/UIViewState.h"
 #include "core/variables/DBManager.h"
@@ -262,7 +263,7 @@ void LiveOpsCalendar::AddTile(const GamePlay::TileCollectData& data) {
 // The level's tiles reach the running total as soon as the level-complete screen shows, before its bar runs,
 // so that a kill on that screen loses none of them; the bar's own writes give the same value.
 void LiveOpsCalendar::SaveAddedTiles() {
-    const bool doubled = IsDoubleTilesBonusActive && IsDoubleTilesBonusActive->GetValue();
+    const bool doubled = DoubleTilesActive();
     for (LiveOpsCollectTileConfig* config : currentEventsConfig) {
         if (auto* e = config->EventEntry()) {
             const int32_t inLevel = std::max(e->inLevelTilesCollected.GetValue(), 0);
@@ -366,6 +367,13 @@ void LiveOpsCalendar::TrySetEventSprite() {
 }
 
 // ---- Readers ----
+
+bool LiveOpsCalendar::DoubleTilesActive() const {
+    if (DoubleTilesBooster && DoubleTilesBooster->EndTime && DoubleTilesBooster->Clock) {
+        return DoubleTilesBooster->Running();
+    }
+    return IsDoubleTilesBonusActive && IsDoubleTilesBonusActive->GetValue();
+}
 
 std::vector<LiveOpsCollectTileConfig*> LiveOpsCalendar::GetAllActiveEvents() const {
     std::vector<LiveOpsCollectTileConfig*> active;

@@ -14,10 +14,11 @@ namespace Keel::Events {
 class GameEvent;
 }
 namespace Keel::Variables {
-class BoolWithEvent;
+class Bool;
 }
 namespace QM::Monetization {
 class RewardHandler;
+class TimeBasedBonus;
 }
 namespace QM::GamePlay {
 class GameEventWithTileCollect;
@@ -36,7 +37,10 @@ public:
     std::vector<LiveOpsBaseEvent*> currentEvents;
     std::vector<LiveOpsCollectTileConfig*> currentEventsConfig;
     Monetization::RewardHandler* RewardHandler = nullptr;
-    Keel::Variables::BoolWithEvent* IsDoubleTilesBonusActive = nullptr;
+    // The double-tiles booster: its own clock when wired, else the flag.
+    Monetization::TimeBasedBonus* DoubleTilesBooster = nullptr;
+    Keel::Variables::Bool* IsDoubleTilesBonusActive = nullptr;
+    bool DoubleTilesActive() const;
     Keel::Variables::Int* GameLevel = nullptr;
     GamePlay::GameEventWithTileCollect* OnTileCollect = nullptr;
     Keel::Events::GameEvent* ShowLevelCompletePanel = nullptr;

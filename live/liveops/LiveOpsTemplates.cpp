@@ -114,7 +114,6 @@ CollectTileSmallRewardBar* SmallBar(const ViewBuilder& b, const LiveOpsViewAsset
     bar->rewardImage = parts.reward;
     bar->targetText = parts.target;
     bar->amountText = parts.amount;
-    bar->IsDoubleTilesBonusActive = a.IsDoubleTilesBonusActive;
     Object* tag = ViewBuilder::Box(holder, "DoubleTilesTag", {0.0f, 62.0f}, {150.0f, 50.0f});
     Deco(tag, Festive, 25.0f);
     Caption(tag, "Label", {0.0f, 0.0f}, {140.0f, 44.0f}, "X2", 36.0f, Color::White());

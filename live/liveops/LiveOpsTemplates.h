@@ -56,7 +56,6 @@ struct LiveOpsViewAssets {
     Keel::Events::GameEventWithInt* ShowMoreLives = nullptr;
     QM::Meta::EnergySystem* EnergySystem = nullptr;
     Keel::Variables::Bool* SoundEnabled = nullptr;
-    Keel::Variables::BoolWithEvent* IsDoubleTilesBonusActive = nullptr;
     Keel::Variables::String* PlacementKey = nullptr;
     Keel::Ads::RewardedAd* RewardedAd = nullptr;
     GamePlay::GameEventWithTileCollect* OnTileCollect = nullptr;

@@ -96,10 +96,6 @@ void CollectTileSmallRewardBar::OnEnable() {
     if (fullPanelBtn && clickId_ < 0) {
         clickId_ = fullPanelBtn->AddOnClick([this] { OpenRewardPanel(); });
     }
-    if (IsDoubleTilesBonusActive) {
-        IsDoubleTilesBonusActive->AddListener(
-            Keel::Events::GameEventHandler::Bind(this, &CollectTileSmallRewardBar::UpdateBoosterTag));
-    }
 }
 
 void CollectTileSmallRewardBar::OnDisable() {
@@ -108,15 +104,11 @@ void CollectTileSmallRewardBar::OnDisable() {
         fullPanelBtn->RemoveOnClick(clickId_);
         clickId_ = -1;
     }
-    if (IsDoubleTilesBonusActive) {
-        IsDoubleTilesBonusActive->RemoveListener(
-            Keel::Events::GameEventHandler::Bind(this, &CollectTileSmallRewardBar::UpdateBoosterTag));
-    }
     shownCurrent_ = -1;
 }
 
 void CollectTileSmallRewardBar::UpdateBoosterTag() {
-    SetActive(DoubleTilesBonusTagObject, IsDoubleTilesBonusActive && IsDoubleTilesBonusActive->GetValue());
+    SetActive(DoubleTilesBonusTagObject, LiveOps && LiveOps->DoubleTilesActive());
 }
 
 void CollectTileSmallRewardBar::UpdateTextAndImages(float fillDuration) {
@@ -130,6 +122,7 @@ void CollectTileSmallRewardBar::UpdateTextAndImages(float fillDuration) {
     const int n = step.TilesCollected;
     const int u = AllWon(*e) ? n : std::clamp(e->uiCurrentCollected.GetValue(), 0, std::max(n, 0));
     const Engine::SpriteId tile = TileSprite(config);
+    UpdateBoosterTag();
     if (u == shownCurrent_ && n == shownSize_ && a == shownIndex_ && tile == shownTile_) {
         return;
     }
@@ -522,7 +515,7 @@ float LiveOpsLevelCompleteVisualization::GetTotalDuration() const {
 LiveOpsCollectTileConfig* EventRewardHandler::Config() const { return LiveOps ? LiveOps->FirstConfig() : nullptr; }
 
 int EventRewardHandler::Credited(int inLevel) const {
-    const bool doubled = LiveOps && LiveOps->IsDoubleTilesBonusActive && LiveOps->IsDoubleTilesBonusActive->GetValue();
+    const bool doubled = LiveOps && LiveOps->DoubleTilesActive();
     return doubled ? inLevel * 2 : inLevel;
 }
 

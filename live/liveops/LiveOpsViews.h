@@ -53,7 +53,6 @@ public:
     Engine::Text* amountText = nullptr;
     Engine::Button* fullPanelBtn = nullptr;
     Engine::Object* DoubleTilesBonusTagObject = nullptr;
-    Keel::Variables::BoolWithEvent* IsDoubleTilesBonusActive = nullptr;
 
     void UpdateUI() { UpdateTextAndImages(0.8f); }
     // Restarts the fill only when the value it shows changes, so a per-frame refresh costs nothing.

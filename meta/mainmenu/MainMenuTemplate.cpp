@@ -399,7 +399,14 @@ std::unique_ptr<Object> Build(const MetaAssets& a) {
 } // namespace
 
 void MainMenuTemplate::Register(Engine::TemplateFactory& templates, const MetaAssets& assets) {
-    templates.Register(Name, [&assets]() { return Build(assets); });
+    templates.Register(Name, [&assets, &templates]() {
+        auto menu = Build(assets);
+        // The weekday event's icon sits on the home page when that feature is in the game.
+        if (Engine::Object* home = menu ? menu->Find("Pager/Content/Home") : nullptr; home && templates.Has("ZenRushEventIcon")) {
+            templates.Instantiate("ZenRushEventIcon", home);
+        }
+        return menu;
+    });
 }
 
 } // namespace QM::Meta

@@ -134,3 +134,36 @@ TEST_F(LiveOpsScreens, InviteEventsPageLevelWithEventTilesRewardsAndTheEndOfTheE
 }
 
 } // namespace
+
+namespace {
+
+// A level-25 player out of lives on Sunday 2026-03-29, between two egg hunts: the weekday event is on offer.
+class ZenRushScreens : public Screens {
+protected:
+    static constexpr int64_t Sunday = 1774778400; // 2026-03-29 10:00
+    void Seed() override {
+        clock.Set(Sunday);
+        WriteSave([](Platform::IPreferenceStore& store) {
+            store.SetInt("GameLevel", 25);
+            store.SetInt("EnergyCount", 0);
+            store.SetInt("EnergyRefillTime", Sunday + 1000);
+        });
+    }
+};
+
+TEST_F(ZenRushScreens, TheInviteStartsTheBoostersAndTheIconTakesItsPlace) {
+    clock.Set(Sunday);
+    ASSERT_TRUE(RunUntil([this] { return Shown("Boot/Popups/ZenRushView"); }, 30.0f));
+    RunFor(1.0f);
+    Shoot("zen_rush_invite");
+    ASSERT_TRUE(Tap("Boot/Popups/ZenRushView/Panel/StartButton"));
+    ASSERT_TRUE(RunUntil([this] { return !Shown("Boot/Popups/ZenRushView") && Shown("Boot/Popups/MainMenuView"); },
+                         20.0f));
+    RunFor(1.0f);
+    auto* livesEnd = root->Find<Keel::Variables::DBInt>("InfiniteEnergyEndTime");
+    EXPECT_EQ(livesEnd->GetValue(), Sunday + 1800);
+    EXPECT_TRUE(root->Find<Keel::Variables::Bool>("NoAdsBoosterActive")->GetValue());
+    EXPECT_TRUE(Shown("Boot/Popups/MainMenuView/Pager/Content/Home/ZenRushEventIcon/TapButton"));
+}
+
+} // namespace
