@@ -27,9 +27,11 @@ bool FlagSet(const std::string& key) {
     return DBManager::GetDatabase().GetInt(key) == 1;
 }
 
-void Debug(bool on, const std::string& line) {
+// The line is built only when the debug mode is on: the tests below run every frame on the main menu.
+template <typename F>
+void Debug(bool on, F&& line) {
     if (on) {
-        Engine::Log::Info(line);
+        Engine::Log::Info(line());
     }
 }
 
@@ -162,8 +164,8 @@ LiveOpsCollectTileConfig::Entry* LiveOpsCollectTileConfig::EntryFor(const Tiles:
 
 bool LiveOpsCollectTileConfig::IsInviteAccepted() const {
     const bool accepted = baseConfig && FlagSet(baseConfig->inviteKey);
-    Debug(enableDebugMode, "[Info][LiveOps]IsInviteAccepted: " + std::to_string(accepted ? 1 : 0) +
-                               "; Key:" + (baseConfig ? baseConfig->inviteKey : std::string()));
+    Debug(enableDebugMode, [&] { return std::string("[Info][LiveOps]IsInviteAccepted: " + std::to_string(accepted ? 1 : 0) +
+                               "; Key:" + (baseConfig ? baseConfig->inviteKey : std::string())); });
     return accepted;
 }
 bool LiveOpsCollectTileConfig::IsRemindMeSet() const { return baseConfig && FlagSet(baseConfig->remindMeKey); }
@@ -172,7 +174,7 @@ bool LiveOpsCollectTileConfig::HasPurchasedEventIAP() const {
 }
 bool LiveOpsCollectTileConfig::HasSeenThankYouView() const {
     const bool seen = baseConfig && FlagSet(baseConfig->thankYouKey);
-    Debug(enableDebugMode, std::string("[Info][LiveOps] Has Seen Thank You View: ") + (seen ? "True" : "False"));
+    Debug(enableDebugMode, [&] { return std::string(std::string("[Info][LiveOps] Has Seen Thank You View: ") + (seen ? "True" : "False")); });
     return seen;
 }
 
@@ -182,7 +184,7 @@ bool LiveOpsCollectTileConfig::IsEventInLastHours(int hours) const {
     }
     const DateTime end = baseConfig->endDate.DateTime;
     const DateTime buffered = end.AddSeconds(-static_cast<int64_t>(hours) * 3600);
-    Debug(enableDebugMode, "[Info][LiveOps]BufferedTime: " + buffered.ToString() + ": EndTime: " + end.ToString());
+    Debug(enableDebugMode, [&] { return std::string("[Info][LiveOps]BufferedTime: " + buffered.ToString() + ": EndTime: " + end.ToString()); });
     const DateTime clock = LiveOpsBaseEvent::Clock();
     return buffered <= clock && clock <= end;
 }
@@ -198,7 +200,7 @@ bool LiveOpsCollectTileConfig::HasCollectedAllRewards(const Tiles::TileType* typ
     if (!e || !e->rewards) {
         return false;
     }
-    return ReadCounter(e->collectedRewardIndex) > e->rewards->GetLastRewardIndex();
+    return e->collectedRewardIndex.GetValue() > e->rewards->GetLastRewardIndex();
 }
 
 bool LiveOpsCollectTileConfig::HasCompletedEvent() const { return HasCollectedAllRewards(_tileType); }
@@ -266,7 +268,7 @@ void LiveOpsCollectTileConfig::SetFlag(const std::string& key) const {
 }
 
 void LiveOpsCollectTileConfig::OnRemove() {
-    Debug(enableDebugMode, "[Info][LiveOps]Removing LiveOpsConfig: " + name());
+    Debug(enableDebugMode, [&] { return std::string("[Info][LiveOps]Removing LiveOpsConfig: " + name()); });
     UnLoadEventViews();
     if (Engine::Object* home = liveOpsMainTab.Get()) {
         home->Destroy();
@@ -276,7 +278,7 @@ void LiveOpsCollectTileConfig::OnRemove() {
         thanks->Destroy();
     }
     thankYouPopUp = {};
-    Debug(enableDebugMode, "[Info][LiveOps]Unloading Event Prefs");
+    Debug(enableDebugMode, [&] { return std::string("[Info][LiveOps]Unloading Event Prefs"); });
     if (baseConfig) {
         auto& db = DBManager::GetDatabase();
         db.DeleteKey(baseConfig->inviteKey);
@@ -304,8 +306,8 @@ Engine::Routine LiveOpsCollectTileConfig::OnMainMenuOpened() {
 
 Engine::Routine LiveOpsCollectTileConfig::TryShowInvite() {
     if (baseConfig) {
-        Debug(enableDebugMode, "[Info][LiveOps]InviteSent: " +
-                                   std::to_string(DBManager::GetDatabase().GetInt(baseConfig->inviteKey)));
+        Debug(enableDebugMode, [&] { return std::string("[Info][LiveOps]InviteSent: " +
+                                   std::to_string(DBManager::GetDatabase().GetInt(baseConfig->inviteKey))); });
     }
     if (InvitePending()) {
         if (Entry* e = EventEntry()) {
@@ -394,7 +396,7 @@ Engine::Routine LiveOpsCollectTileConfig::TrySpawnLevelCompleteEventUI() {
 }
 
 Engine::Routine LiveOpsCollectTileConfig::OnPostLevelComplete() {
-    Debug(enableDebugMode, name() + ": OnPostLevelComplete");
+    Debug(enableDebugMode, [&] { return std::string(name() + ": OnPostLevelComplete"); });
     co_return;
 }
 
