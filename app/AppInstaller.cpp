@@ -731,6 +731,12 @@ void AppInstaller::Wire(InstallContext& root) {
     splash.MicroBattlePassConfig = root.Find<QM::LiveOps::MicroBattlePassConfig>("MicroBattlePassConfig");
     splash.TileCollectionHub = root.Find<QM::Tiles::TileCollectionHub>("TileCollectionHub");
     splash.SocialKitWrapper = root.Find<QM::Social::SocialKitWrapper>("SocialKitWrapper");
+    // Grants of purchases ask the cloud-save adapter for a backup through this event.
+    if (auto* wrapper = splash.SocialKitWrapper) {
+        if (auto* backup = root.Find<GameEvent>("TriggerSaveStateRequested")) {
+            backup->Subscribe(wrapper, &QM::Social::SocialKitWrapper::TriggerSaveState);
+        }
+    }
     splash.UserStateFetched = root.Find<V::Bool>("UserStateFetched");
     splash.ShowGameRestartView = root.Find<GameEvent>("ShowGameRestartView");
     splash.Runtime = &root.Runtime();

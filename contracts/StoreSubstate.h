@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/IAPSource.h"
 #include "core/Asset.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
@@ -18,15 +19,7 @@ enum class OpenReason : int32_t {
     TilePackUnlockView = 4
 };
 
-// Where a purchase started (the values the callers here pass).
-enum class IAPSource : int32_t {
-    TilePackScrollItem = 4,
-    TilePackUnlockView = 5,
-    GetMoreLivesView = 17,
-    JigsawCollectionView = 18,
-    FSPGetMoreLivesView = 35,
-    FSPJigsawCollectionView = 36,
-};
+
 
 // The shop opened as a modal substate over the current screen. Until the shop is built it is not available: the
 // run ends at once without a purchase, so the callback never runs.

@@ -95,7 +95,10 @@ void LiveInstaller::Create(QM::Application::InstallContext& root) {
     root.Assets().Create<UIViewState>("ZenRushState");
     root.Assets().Create<V::Int>("NoAdsBoosterDuration");
     root.Assets().Create<V::DBInt>("NoAdsBoosterEndTime");
-    root.Assets().Create<QM::Monetization::TimeBasedBonus>("NoAdsBooster");
+    // The shop's booster takes this place in the game; the event makes its own only when it runs alone.
+    if (!root.Has("NoAdsBooster")) {
+        root.Assets().Create<QM::Monetization::TimeBasedBonus>("NoAdsBooster");
+    }
     state_->zen.Views = state_->builder.get();
     QM::ZenRush::RegisterZenRushTemplates(root.Templates(), state_->zen);
 }

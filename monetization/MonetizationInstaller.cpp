@@ -9,6 +9,7 @@
 #include "monetization/offers/OfferData.h"
 #include "monetization/placement/FullScreenPlacementState.h"
 #include "monetization/placement/FullScreenPlacements.h"
+#include "monetization/PurchasesInstall.h"
 
 namespace QM::Application {
 namespace {
@@ -39,15 +40,22 @@ void MonetizationInstaller::Create(InstallContext& root) {
     root.Assets().Create<DailyChallengeFullScreenPlacement>("DailyChallengeFullscreenPlacement");
 
     for (const char* name : SavedFlags) {
-        root.Assets().Create<V::DBBool>(name);
+        // The ads hear the remove-ads flag change.
+        if (std::string_view(name) == "RemoveAds") {
+            root.Assets().Create<V::DBBoolWithEvent>(name);
+        } else {
+            root.Assets().Create<V::DBBool>(name);
+        }
     }
     root.Assets().Create<V::Bool>("FirebasePremiumUser");
     root.Assets().Create<V::Bool>("isDailyChallengeTimerExpired");
     root.Assets().Create<V::DBInt>("DisableRemoveAdsInApp");
     root.Assets().Create<V::DBInt>("DailyChallengeLastCurrentDate");
+    CreatePurchases(root);
 }
 
 void MonetizationInstaller::Wire(InstallContext& root) {
+    WirePurchases(root);
     AssetFinder find = [&root](const std::string& name) { return root.Find<Keel::Asset>(name); };
 
     auto& state = *root.Find<FullScreenPlacementState>("FullScreenPlacementState");
@@ -117,5 +125,7 @@ void MonetizationInstaller::Wire(InstallContext& root) {
         }
     }
 }
+
+void MonetizationInstaller::Start(InstallContext& root) { StartPurchases(root); }
 
 } // namespace QM::Application

@@ -11,6 +11,7 @@ public:
     std::string_view Name() const override { return "monetization"; }
     void Create(InstallContext& root) override;
     void Wire(InstallContext& root) override;
+    void Start(InstallContext& root) override;
 };
 
 } // namespace QM::Application

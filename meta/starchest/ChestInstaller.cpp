@@ -77,7 +77,10 @@ void ChestInstaller::Create(InstallContext& root) {
         if (!root.Has(b.active)) {
             root.Assets().Create<V::DBBool>(b.active);
         }
-        root.Assets().Create<QM::Monetization::TimeBasedBonus>(b.name);
+        // The shop's boosters take this place in the game; the chest makes its own only when it runs alone.
+        if (!root.Has(b.name)) {
+            root.Assets().Create<QM::Monetization::TimeBasedBonus>(b.name);
+        }
     }
     root.Assets().Create<V::Int>("PiggyBoosterPercentage");
     root.Assets().Create<StarChestState>("StarChestState");

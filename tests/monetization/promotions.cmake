@@ -1,0 +1,1 @@
+list(APPEND QM_MONETIZATION_TEST_SOURCES promotions/SocialPromotionsTest.cpp)
