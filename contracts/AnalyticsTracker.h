@@ -17,14 +17,14 @@ struct LevelInfo {
     int32_t DailyChallengeDay = -1;
 };
 
-// The analytics tracker as a level reports to it. Until the tracker is built it only keeps the last level
-// description, which is what the level reports are later made from.
-class AnalyticsTracker : public Keel::Asset {
+// The analytics tracker as a level reports to it: the level keeps its description here when its board is set up.
+// This default only remembers the last description; the analytics subsystem's tracker also saves it.
+class IAnalyticsTracker : public Keel::Asset {
 public:
     LevelInfo CurrentLevelInfo;
     int SaveLevelInfoCalls = 0;
 
-    virtual ~AnalyticsTracker() = default;
+    virtual ~IAnalyticsTracker() = default;
     virtual void SaveLevelInfo(const std::string& layoutId, int32_t layerCount, int32_t tileCount,
                                int32_t defaultAlgoDiff, int32_t updatedAlgoDiff, int32_t dailyChallengeDay) {
         CurrentLevelInfo = {layoutId, layerCount, tileCount, defaultAlgoDiff, updatedAlgoDiff, dailyChallengeDay};

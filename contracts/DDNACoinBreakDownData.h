@@ -19,13 +19,18 @@ public:
         }
     }
     virtual void JigsawCollect(int32_t coinAmount) { JigsawCoins += coinAmount; }
+    virtual void UserRevived(int32_t coinAmount) { ReviveCoins += coinAmount; }
     virtual void ResetLevel() {
         PowerUpCoins = {};
         JigsawCoins = 0;
+        ReviveCoins = 0;
+        LevelContinueCoins = 0;
     }
 
     std::array<int32_t, 3> PowerUpCoins{};
     int32_t JigsawCoins = 0;
+    int32_t ReviveCoins = 0;
+    int32_t LevelContinueCoins = 0;
 };
 
 } // namespace QM::Analytics

@@ -75,7 +75,7 @@ void StandInsInstaller::Create(InstallContext& root) {
     Fill<QM::Monetization::PiggyBankData>(root, "PiggyBankData");
     Fill<QM::Monetization::CoinSpawn>(root, "CoinSpawn");
     Fill<QM::UI::InGameInterstitial>(root, "InGameInterstitial");
-    Fill<QM::Analytics::AnalyticsTracker>(root, "AnalyticsTracker");
+    Fill<QM::Analytics::IAnalyticsTracker>(root, "AnalyticsTracker");
     Fill<::SpinWheelTimer>(root, "SpinWheelTimer");
 }
 

@@ -1,5 +1,6 @@
 #include "app/root/GameRoot.h"
 
+#include "analytics/AnalyticsInstaller.h"
 #include "app/AppInstaller.h"
 #include "app/root/FallbackInstaller.h"
 #include "gameplay/level/LevelInstaller.h"
@@ -16,6 +17,8 @@
 namespace QM::Application {
 
 void AddGameInstallers(GameRoot& root) {
+    // The analytics facade comes first, so the app finds it instead of making the recording one.
+    root.AddInstaller(std::make_unique<QM::Analytics::AnalyticsInstaller>());
     root.AddInstaller(std::make_unique<AppInstaller>());
     root.AddInstaller(std::make_unique<Brannock::SocialFeature::SocialInstaller>());
     root.AddInstaller(std::make_unique<MonetizationInstaller>());

@@ -23,8 +23,8 @@
 #include "gameplay/hud/GameHudConfig.h"
 #include "gameplay/hud/GameHudTemplate.h"
 #include "gameplay/layouts/LayoutTileGeneration.h"
-#include "gameplay/save/SaveSystem.h"
 #include "gameplay/powerups/PowerUpAssets.h"
+#include "gameplay/save/SaveSystem.h"
 #include "gameplay/stars/LevelProgressImplementation.h"
 #include "gameplay/stars/LevelsPlayedData.h"
 #include "gameplay/states/LevelCascadeInfo.h"
@@ -128,7 +128,7 @@ LevelAssets::LevelAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
       RewardedAd(db.Use<Keel::Ads::RewardedAd>("RewardedAd", "The level", standalone)),
       InGameInterstitial(db.Use<UI::InGameInterstitial>("InGameInterstitial", "The level", standalone)),
       MicroBattlePassConfig(db.Use<LiveOps::MicroBattlePassConfig>("MicroBattlePassConfig", "The level", standalone)),
-      Tracker(db.Use<Analytics::AnalyticsTracker>("AnalyticsTracker", "The level", standalone)),
+      Tracker(db.Use<Analytics::IAnalyticsTracker>("AnalyticsTracker", "The level", standalone)),
       SpinWheelTimer(db.Use<::SpinWheelTimer>("SpinWheelTimer", "The level", standalone)),
       Coins(db.Use<Inventory::Coin>("Coins", "The level", standalone)),
       UISounds(db.Use<Sounds::UISounds>("UISounds", "The level", standalone)),

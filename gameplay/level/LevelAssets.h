@@ -24,7 +24,7 @@ class RewardedAd;
 }
 namespace QM::Analytics {
 class AnalyticsSystem;
-class AnalyticsTracker;
+class IAnalyticsTracker;
 } // namespace QM::Analytics
 namespace QM::Inventory {
 class Coin;
@@ -185,7 +185,7 @@ public:
     Keel::Ads::RewardedAd& RewardedAd;
     UI::InGameInterstitial& InGameInterstitial;
     LiveOps::MicroBattlePassConfig& MicroBattlePassConfig;
-    Analytics::AnalyticsTracker& Tracker;
+    Analytics::IAnalyticsTracker& Tracker;
     ::SpinWheelTimer& SpinWheelTimer;
     Inventory::Coin& Coins;
     Sounds::UISounds& UISounds;

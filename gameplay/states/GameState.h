@@ -17,7 +17,7 @@ class TemplateFactory;
 } // namespace Engine
 namespace QM::Analytics {
 class AnalyticsSystem;
-class AnalyticsTracker;
+class IAnalyticsTracker;
 } // namespace QM::Analytics
 namespace QM::Layouts {
 class LayoutTileGeneration;
@@ -76,7 +76,7 @@ public:
     Keel::Events::GameEvent* ShowBannerAd = nullptr;
     Keel::Events::GameEvent* HideBannerAd = nullptr;
     Analytics::AnalyticsSystem* Analytics = nullptr;
-    Analytics::AnalyticsTracker* Tracker = nullptr;
+    Analytics::IAnalyticsTracker* Tracker = nullptr;
     UI::InGameInterstitial* InGameInterstitial = nullptr;
     LiveOps::MicroBattlePassConfig* MicroBattlePassConfig = nullptr;
     GamePlay::TileFallAnimation* TileFallAnimation = nullptr;

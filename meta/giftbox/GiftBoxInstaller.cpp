@@ -43,7 +43,6 @@ void GiftBoxInstaller::Create(QM::Application::InstallContext& root) {
     root.Assets().Create<QM::Sounds::GiftBoxSound>("GiftBoxSound");
     root.Assets().Create<V::String>("GiftBoxPlacementKey");
     root.Assets().Create<Keel::Events::GameEventWithInt>("CheckPointsCompleted");
-    root.Assets().Create<Keel::Events::GameEventWithInt>("GiftBoxViewClose");
     root.Assets().Create<GiftBoxState>("GiftBoxState");
     assets_ = std::make_unique<GiftBoxAssets>();
     GiftBoxTemplate::Register(root.Templates(), *assets_);

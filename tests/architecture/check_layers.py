@@ -20,7 +20,7 @@ ALLOWED = {
     "live": ["meta"],
     "monetization": ["live"],
     "social": ["shell", "contracts"],
-    "analytics": ["shell", "contracts"],
+    "analytics": ["monetization", "social"],
     "app": ["monetization", "social", "analytics"],
     "frontend": ["engine", "platform"],
     # main() sits on top of everything; whole-program tests, benchmarks and tools too.

@@ -1,0 +1,261 @@
+#include "analytics/AnalyticsFacade.h"
+#include "analytics/loggers/AnalyticsDDNALogger.h"
+#include "analytics/tracker/AnalyticsTracker.h"
+#include "core/variables/DBManager.h"
+#include "engine/Log.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/analytics/AnalyticsServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace QM::Analytics;
+namespace V = Keel::Variables;
+
+template <typename T> std::unique_ptr<T> Persisted(const std::string& key, decltype(T::DefaultValue) value = {}) {
+    auto v = std::make_unique<T>();
+    v->SetName(key);
+    v->Key = key;
+    v->DefaultValue = value;
+    v->ResetToDefaultOnPlay = true;
+    v->OnEnable();
+    return v;
+}
+
+// The tracker, the event-analytics logger and its recording service over an in-memory store, with plain game values.
+class AnalyticsRig : public ::testing::Test {
+protected:
+    void SetUp() override {
+        V::DBManager::Reset();
+        V::DBManager::SetStore(&store);
+        Build();
+    }
+    void TearDown() override { V::DBManager::Reset(); }
+
+    // Rebuilds every persisted value from the store, as a restart of the game would.
+    void Build() {
+        sequence = Persisted<DDNASequenceId>("DDNASequenceId", 1);
+        rv = Persisted<DDNAAdConsumeData>("DDNAAdConsumeData");
+        levelData = Persisted<DDNALevelData>("DDNALevelData");
+        attempts = Persisted<V::DBInt>("LevelAttempts", 1);
+        tries = Persisted<V::DBInt>("TotalLevelTries");
+        totalRv = Persisted<V::DBInt>("TotalRVWatched");
+        tracker = std::make_unique<AnalyticsTracker>();
+        tracker->SequenceId = sequence.get();
+        tracker->RvConsumeData = rv.get();
+        tracker->LevelData = levelData.get();
+        tracker->LevelAttempts = attempts.get();
+        tracker->TotalLevelTries = tries.get();
+        tracker->TotalRVWatched = totalRv.get();
+        tracker->CurrentLevel = &level;
+        tracker->TilesTotal = &tilesTotal;
+        tracker->TilesCollected = &tilesCollected;
+        tracker->LevelReviveCount = &revives;
+        tracker->BucketName = &bucket;
+        tracker->CoinBreakDown = &coins;
+        services = std::make_unique<Platform::Analytics::AnalyticsServices>();
+        service = &services->Add("event_analytics", {});
+        ddna = std::make_unique<AnalyticsDDNALogger>();
+        ddna->Tracker = tracker.get();
+        ddna->Service = service;
+        ddna->Delay = [this](float seconds, std::function<void()> send) {
+            delays.push_back(seconds);
+            pending.push_back(std::move(send));
+        };
+        facade.Tracker = tracker.get();
+        facade.DDNALogger = ddna.get();
+    }
+
+    std::vector<Platform::Analytics::RecordedEvent> Events() const { return services->Log().Events(); }
+
+    Platform::MemoryPreferenceStore store;
+    std::unique_ptr<DDNASequenceId> sequence;
+    std::unique_ptr<DDNAAdConsumeData> rv;
+    std::unique_ptr<DDNALevelData> levelData;
+    std::unique_ptr<V::DBInt> attempts, tries, totalRv;
+    V::Int level, tilesTotal, tilesCollected, revives;
+    V::String bucket;
+    DDNACoinBreakDownData coins;
+    std::unique_ptr<AnalyticsTracker> tracker;
+    std::unique_ptr<Platform::Analytics::AnalyticsServices> services;
+    Platform::Analytics::RecordingAnalyticsService* service = nullptr;
+    std::unique_ptr<AnalyticsDDNALogger> ddna;
+    AnalyticsFacade facade;
+    std::vector<float> delays;
+    std::vector<std::function<void()>> pending;
+};
+
+using Tracker = AnalyticsRig;
+using Facade = AnalyticsRig;
+
+TEST_F(Tracker, LevelTriesNeverFallBelowTheCurrentLevelAndWinRateAndTilesLeftFollowTheirRules) {
+    EXPECT_EQ(tracker->GetWinRate(), 100) << "a fresh install reports 100 until the first start";
+    struct Case {
+        int32_t tries, level, expected;
+    };
+    for (const Case& c : {Case{5, 9, 9}, Case{12, 9, 13}}) {
+        SCOPED_TRACE(c.tries);
+        tries->SetValue(c.tries);
+        level.SetValue(c.level);
+        tracker->UpdateLevelTries();
+        EXPECT_EQ(tries->GetValue(), c.expected);
+    }
+    level.SetValue(30);
+    tries->SetValue(40);
+    EXPECT_EQ(tracker->GetWinRate(), 75);
+    EXPECT_EQ(tracker->GetTilesLeftPercentage(), 0) << "no tiles yet";
+    tilesTotal.SetValue(40);
+    tilesCollected.SetValue(30);
+    EXPECT_EQ(tracker->GetTilesLeftPercentage(), 25);
+}
+
+TEST_F(Tracker, RewardedBreakdownKeepsFirstSeenOrderAndSurvivesARestartUntilTheNextVideo) {
+    tracker->RewardedWatched("spin-wheel");
+    tracker->RewardedWatched("spin-wheel");
+    tracker->RewardedWatched("revive");
+    EXPECT_EQ(tracker->GetAdConsumed(), "{ \"spin:wheel\":2,\"revive\":1 }") << "a minus sign reads as a colon";
+    EXPECT_EQ(totalRv->GetValue(), 3);
+
+    // A restart: a new registry over the same store.
+    store.Flush();
+    V::DBManager::Reset();
+    V::DBManager::SetStore(&store);
+    Build();
+    EXPECT_EQ(tracker->GetAdConsumed(), "{ \"spin:wheel\":2,\"revive\":1 }");
+    tracker->RewardedWatched("revive");
+    EXPECT_EQ(tracker->GetAdConsumed(), "{ \"revive\":1 }") << "only the videos since the restart";
+    tracker->ResetLevelProgress();
+    EXPECT_EQ(tracker->GetAdConsumed(), "") << "a completed level starts the next one empty";
+}
+
+TEST_F(Tracker, MissionTypeAndNameComeFromTheLevelRecordSavedSinceStart) {
+    EXPECT_EQ(tracker->GetMissionType(), "");
+    EXPECT_EQ(tracker->GetMissionName(), "");
+    tracker->SaveLevelInfo("layout012", 3, 90, 4, 5, -1);
+    EXPECT_EQ(tracker->GetLevelInfo(),
+              R"({"layoutId":"layout012","layerCount":3,"tileCount":90,"defaultAlgoDiff":4,"updatedAlgoDiff":5,)"
+              R"("dailyChallengeDay":-1,"gameMode":"normal"})");
+    EXPECT_EQ(tracker->GetMissionName(), "");
+    tracker->SaveLevelInfo("dc07", 2, 60, 3, 3, 7);
+    EXPECT_EQ(tracker->GetMissionType(), "dailyChallenge");
+    EXPECT_FALSE(tracker->GetMissionName().empty()) << "the current month's name";
+    EXPECT_EQ(MonthName(13), "");
+}
+
+TEST_F(Facade, LevelFactsReachTheEventServiceWithTheCountersEachMustSee) {
+    level.SetValue(7);
+    facade.LevelStarted();
+    facade.LevelFailed();
+    facade.LevelRestarted();
+    level.SetValue(8); // the win moved the level on
+    facade.LevelCompleted();
+    facade.LevelStarted();
+
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 5u);
+    struct Row {
+        const char* name;
+        const char* missionID;
+        int userLevel;
+        int attempt;
+        int sequenceId;
+    };
+    const Row rows[] = {{"missionStarted", "7", 6, 1, 1},
+                        {"missionFailed", "7", 6, 1, 2},
+                        {"missionAbandoned", "7", 6, 2, 3},
+                        {"missionCompleted", "7", 7, 3, 4},
+                        {"missionStarted", "8", 7, 1, 5}};
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(events[i].name, rows[i].name);
+        EXPECT_EQ(events[i].params["missionID"], rows[i].missionID);
+        EXPECT_EQ(events[i].params["userLevel"], rows[i].userLevel);
+        EXPECT_EQ(events[i].params["attempt"], rows[i].attempt);
+        EXPECT_EQ(events[i].params["sequenceId"], rows[i].sequenceId);
+    }
+    EXPECT_EQ(events[1].params["additionalData"], "");
+    EXPECT_EQ(tries->GetValue(), 8) << "tries never below the level: 7 at the first start, then 8";
+    // Every call is still recorded for the game's own tests.
+    EXPECT_EQ(facade.CountOf("LevelStarted"), 2);
+}
+
+TEST_F(Facade, AFailingServiceCostsOneEventAndNeverReachesTheCaller) {
+    Engine::LogCapture logs;
+    service->SetFailing(true);
+    level.SetValue(3);
+    EXPECT_NO_THROW(facade.LevelStarted());
+    EXPECT_NO_THROW(facade.LogPowerUpUsed("Magnet"));
+    EXPECT_TRUE(Events().empty());
+    EXPECT_TRUE(logs.Contains("DDNA Log Exception :: event_analytics is failing"));
+    service->SetFailing(false);
+    facade.LevelFailed();
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].params["sequenceId"], 3) << "the lost events used up their numbers";
+    EXPECT_EQ(attempts->GetValue(), 2) << "the counters moved on regardless";
+}
+
+TEST_F(Facade, ABCohortGoesTwoSecondsLaterAndShortBucketNamesReadNoBucket) {
+    for (const auto& [name, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"ab", "NoBucket"}, {"abc", "abc"}}) {
+        SCOPED_TRACE(name);
+        services->Log().Clear();
+        pending.clear();
+        bucket.SetValue(name);
+        facade.LogABBucket();
+        EXPECT_TRUE(Events().empty()) << "not before the delay";
+        ASSERT_EQ(pending.size(), 1u);
+        EXPECT_FLOAT_EQ(delays.back(), 2.0f);
+        pending[0]();
+        ASSERT_EQ(Events().size(), 1u);
+        EXPECT_EQ(Events()[0].name, "abCohort");
+        EXPECT_EQ(Events()[0].params["experimentName"], expected);
+        EXPECT_EQ(Events()[0].params["experimentGroup"], expected);
+    }
+}
+
+TEST_F(Facade, CollectionsNameCoinAsCurrencyAndEmptyRewardNamesAsChest) {
+    ddna->LogItemCollectedEvent(DDNARewardsData::Single("", "Coin", 50));
+    ddna->LogItemCollectedEvent(DDNARewardsData::Single("daily", "coin", 5));
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].params["reward"]["rewardName"], "Chest_x");
+    EXPECT_EQ(events[0].params["reward"]["rewardProducts"]["virtualCurrencies"][0]["virtualCurrencyName"], "Coin");
+    EXPECT_TRUE(events[1].params["reward"]["rewardProducts"].contains("items")) << "lower case is an item";
+}
+
+TEST(AnalyticsServices, ReceiptsAndTokensReachNoFileOnlyTheirLength) {
+    const auto dir = std::filesystem::path(QM_TEST_OUTPUT_DIR) / "analytics_services";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        Platform::Analytics::AnalyticsServices services;
+        auto& s = services.Add("event_analytics", dir);
+        s.Record("transaction", {{"productID", "coins_1"},
+                                 {"transactionReceipt", "SECRET-RECEIPT"},
+                                 {"nested", {{"token", "SECRET-TOKEN"}}}});
+        EXPECT_EQ(services.Log().Events()[0].params["transactionReceipt"], "<14 characters>");
+    }
+    std::ifstream in(dir / "analytics_event_analytics.jsonl");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("coins_1"), std::string::npos);
+    EXPECT_EQ(text.find("SECRET"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(dir / "analytics_event_analytics.jsonl").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // The next run begins the file anew and keeps the last one beside it.
+    {
+        Platform::Analytics::AnalyticsServices again;
+        again.Add("event_analytics", dir);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "analytics_event_analytics.jsonl.previous"));
+}
+
+} // namespace
