@@ -1,12 +1,23 @@
 #include "analytics/AnalyticsFacade.h"
 
 #include "analytics/loggers/AnalyticsDDNALogger.h"
+#include "analytics/loggers/AnalyticsServiceLoggers.h"
 #include "analytics/tracker/AnalyticsTracker.h"
 #include "engine/Log.h"
 
 #include <exception>
 
 namespace QM::Analytics {
+
+template <typename M, typename S, typename R>
+void AnalyticsFacade::Relay(const char* fact, M&& milestone, S&& social, R&& remote) {
+    bool matched = false;
+    Contain(fact, [&] { matched = milestone(); });
+    if (matched) {
+        Contain(fact, social);
+        Contain(fact, remote);
+    }
+}
 
 template <typename F> void AnalyticsFacade::Contain(const char* fact, F&& step) {
     try {
@@ -24,6 +35,8 @@ void AnalyticsFacade::LevelStarted() {
     Tracker->UpdateLevelTries();
     const int32_t level = Tracker->GetCurrentLevel();
     Contain("LevelStarted", [&] { DDNALogger->LogLevelStartedEvent(std::to_string(level), level - 1); });
+    Contain("LevelStarted", [&] { GALogger->LevelStarted(level); });
+    Contain("LevelStarted", [&] { FirebaseLogger->LogLevelStartedEvent(level - 1); });
 }
 
 void AnalyticsFacade::LevelFailed() {
@@ -34,6 +47,8 @@ void AnalyticsFacade::LevelFailed() {
     const int32_t level = Tracker->GetCurrentLevel();
     Contain("LevelFailed", [&] { DDNALogger->LogLevelFailedEvent(std::to_string(level), level - 1); });
     Tracker->AddLevelAttempt();
+    Contain("LevelFailed", [&] { GALogger->LevelFailed(level); });
+    Contain("LevelFailed", [&] { FirebaseLogger->LogLevelFailedEvent(level - 1); });
 }
 
 void AnalyticsFacade::LevelRestarted() {
@@ -54,7 +69,19 @@ void AnalyticsFacade::LevelCompleted() {
     // The level counter has already moved on: the level just won is the one before it.
     const int32_t completed = Tracker->GetCurrentLevel() - 1;
     Contain("LevelCompleted", [&] { DDNALogger->LogLevelCompletedEvent(std::to_string(completed), completed); });
+    Contain("LevelCompleted", [&] { GALogger->LevelCompleted(completed); });
     Tracker->ResetLevelProgress();
+    Contain("LevelCompleted", [&] {
+        if (AdjustLogger->LogLevel100AdEvent(completed)) {
+            FirebaseLogger->LogLevel100AdEvent();
+        }
+    });
+    bool matched = false;
+    Contain("LevelCompleted", [&] { matched = AdjustLogger->LogLevelComplete(completed); });
+    Contain("LevelCompleted", [&] { FirebaseLogger->LogLevelCompletedEvent(completed, matched); });
+    if (matched) {
+        Contain("LevelCompleted", [&] { FBLogger->LogLevelCompletedEvent(completed); });
+    }
 }
 
 void AnalyticsFacade::LogCoinSinkEvent(const std::string& placement, int32_t coinsSpent, const std::string& itemName,
@@ -62,6 +89,7 @@ void AnalyticsFacade::LogCoinSinkEvent(const std::string& placement, int32_t coi
     AnalyticsSystem::LogCoinSinkEvent(placement, coinsSpent, itemName, itemAmount);
     if (Ready()) {
         Contain("LogCoinSinkEvent", [&] { DDNALogger->LogCoinSinkEvent(placement, coinsSpent, itemName, itemAmount); });
+        Contain("LogCoinSinkEvent", [&] { GALogger->LogCoinSinkEvent(coinsSpent, itemName); });
     }
 }
 
@@ -87,7 +115,124 @@ void AnalyticsFacade::LogPowerUpUsed(const std::string& powerUpName) {
     AnalyticsSystem::LogPowerUpUsed(powerUpName);
     if (Ready()) {
         Contain("LogPowerUpUsed", [&] { DDNALogger->LogPowerUpUsedEvent(powerUpName); });
+        Contain("LogPowerUpUsed", [&] { FirebaseLogger->LogPowerUpUsed(Tracker->GetCurrentLevel(), powerUpName); });
+        const int32_t total = Tracker->TotalPowerUpsUsed();
+        Relay(
+            "LogPowerUpUsed", [&] { return AdjustLogger->LogPowerUpsUsed(total); },
+            [&] { FBLogger->LogTotalPowerUpsUsed(total); }, [&] { FirebaseLogger->LogTotalPowerUpsUsed(total); });
     }
+}
+
+void AnalyticsFacade::LogCoinSourceEvent(int32_t amount, const std::string& placement) {
+    AnalyticsSystem::LogCoinSourceEvent(amount, placement);
+    if (Ready()) {
+        Contain("LogCoinSourceEvent", [&] { GALogger->LogCoinSourceEvent(amount, placement); });
+    }
+}
+
+void AnalyticsFacade::LogLowMemoryWarningEvent() {
+    AnalyticsSystem::LogLowMemoryWarningEvent();
+    if (Ready()) {
+        Contain("LogLowMemoryWarningEvent", [&] { AdjustLogger->LogLowMemoryEvent(); });
+    }
+}
+
+void AnalyticsFacade::LevelRevived() {
+    AnalyticsSystem::LevelRevived();
+    if (Ready()) {
+        Contain("LevelRevived", [&] { FirebaseLogger->ReviveRVUsage(Tracker->GetCurrentLevel()); });
+    }
+}
+
+void AnalyticsFacade::ExtraSlotRVWatched() {
+    AnalyticsSystem::ExtraSlotRVWatched();
+    if (Ready()) {
+        Contain("ExtraSlotRVWatched", [&] { FirebaseLogger->ExtraSlotRVUsage(Tracker->GetCurrentLevel()); });
+    }
+}
+
+void AnalyticsFacade::Log(const std::string& method, std::vector<std::string> args) {
+    const std::vector<std::string> copy = args;
+    AnalyticsSystem::Log(method, std::move(args));
+    if (!Ready()) {
+        return;
+    }
+    if (method == "LogJigsawCompleted" && !copy.empty()) {
+        try {
+            LogJigsawCompleted(std::stoi(copy[0]));
+        } catch (const std::exception&) {
+            Engine::Log::Error("[ERR][ANALYTICS] LogJigsawCompleted: not a count");
+        }
+    } else if (method == "ZenRushStarted") {
+        Contain("ZenRushStarted", [&] { FirebaseLogger->LogZenRushStarted(); });
+    }
+}
+
+void AnalyticsFacade::LogJigsawCompleted(int32_t jigsawId) {
+    Relay(
+        "LogJigsawCompleted", [&] { return AdjustLogger->LogJigsawCompleted(jigsawId); },
+        [&] { FBLogger->LogJigsawCompleted(jigsawId); }, [&] { FirebaseLogger->LogJigsawCompleted(jigsawId); });
+}
+
+void AnalyticsFacade::RewardedAdRewardReceived(const AdInfo& info) {
+    if (!Ready()) {
+        return;
+    }
+    const std::string placement = Tracker->GetLastAdPlacement();
+    Tracker->RewardedWatched(placement);
+    Contain("RewardedAdRewardReceived", [&] { DDNALogger->LogAdEvent(placement, "RewardedVideo"); });
+    Contain("RewardedAdRewardReceived", [&] { GALogger->RVWatched(placement, "reward_received", info.NetworkName); });
+    Engine::Log::Info("===Rewarded Watched :: Network name :: " + info.NetworkName +
+                      " || Network Placement :: " + info.NetworkPlacement);
+    Relay(
+        "RewardedAdRewardReceived", [&] { return AdjustLogger->LogRewardedWatched(); },
+        [&] { FBLogger->LogRvWatchedEvent(); }, [&] { FirebaseLogger->LogRvWatchedEvent(); });
+}
+
+void AnalyticsFacade::RewardedWatched(const AdInfo& info) {
+    if (Ready()) {
+        Contain("RewardedWatched",
+                [&] { GALogger->RVWatched(Tracker->GetLastAdPlacement(), "show", info.NetworkName); });
+    }
+}
+
+void AnalyticsFacade::InterWatched(const AdInfo& info) {
+    if (!Ready()) {
+        return;
+    }
+    Tracker->AddInterWatched();
+    const std::string placement = Tracker->GetLastAdPlacement();
+    Contain("InterWatched", [&] { DDNALogger->LogAdEvent(placement, "Interstitial"); });
+    Contain("InterWatched", [&] { GALogger->InterWatched(placement, "show", info.NetworkName); });
+    Engine::Log::Info("====Inter Watched :: Network name :: " + info.NetworkName +
+                      " || Network Placement :: " + info.NetworkPlacement);
+    Relay(
+        "InterWatched", [&] { return AdjustLogger->LogInterWatched(); }, [&] { FBLogger->LogInterWatchedEvent(); },
+        [&] { FirebaseLogger->LogInterWatchedEvent(); });
+}
+
+void AnalyticsFacade::AppOpenWatched(const AdInfo& info) {
+    if (!Ready()) {
+        return;
+    }
+    Tracker->AddAppOpenWatched();
+    const std::string placement = Tracker->GetLastAdPlacement();
+    Contain("AppOpenWatched", [&] { DDNALogger->LogAdEvent(placement, "AppOpen"); });
+    Contain("AppOpenWatched", [&] { GALogger->AppOpenWatched(placement, "show", info.NetworkName); });
+    Contain("AppOpenWatched", [&] { FirebaseLogger->LogAppOpenWatchedEvent(); });
+}
+
+void AnalyticsFacade::OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) {
+    if (!Ready()) {
+        return;
+    }
+    Contain("OnAdRevenuePaidEvent", [&] {
+        FirebaseLogger->LogAdRevenueEvent(info.NetworkName, adUnitId, info.AdFormat, info.Revenue,
+                                          info.RevenuePrecision);
+    });
+    Contain("OnAdRevenuePaidEvent",
+            [&] { AdjustLogger->LogAdRevenueEvent(adUnitId, info.NetworkName, info.Placement, info.Revenue); });
+    Tracker->AddAdRevenue(info.Revenue);
 }
 
 } // namespace QM::Analytics

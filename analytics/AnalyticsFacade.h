@@ -6,6 +6,21 @@ namespace QM::Analytics {
 
 class AnalyticsTracker;
 class AnalyticsDDNALogger;
+class AnalyticsFirebaseLogger;
+class AnalyticsFBLogger;
+class AnalyticsGALogger;
+class AnalyticsAdjustLogger;
+
+// One ad of the ad mediation, as its callbacks describe it.
+struct AdInfo {
+    std::string NetworkName;
+    std::string NetworkPlacement;
+    std::string AdUnitIdentifier;
+    std::string Placement;
+    std::string AdFormat;
+    double Revenue = 0.0;
+    std::string RevenuePrecision;
+};
 
 // The facade with its services behind it: each fact goes to the loggers in their fixed order, with the tracker's
 // counters changed at the points each fact names. Every call is still recorded (tests read the record), and a
@@ -14,6 +29,10 @@ class AnalyticsFacade final : public AnalyticsSystem {
 public:
     AnalyticsTracker* Tracker = nullptr;
     AnalyticsDDNALogger* DDNALogger = nullptr;
+    AnalyticsFirebaseLogger* FirebaseLogger = nullptr;
+    AnalyticsFBLogger* FBLogger = nullptr;
+    AnalyticsGALogger* GALogger = nullptr;
+    AnalyticsAdjustLogger* AdjustLogger = nullptr;
 
     void LogCoinSinkEvent(const std::string& placement, int32_t coinsSpent, const std::string& itemName,
                           int32_t itemAmount) override;
@@ -25,9 +44,25 @@ public:
     void LevelFailed() override;
     void LevelRestarted() override;
     void LogPowerUpUsed(const std::string& powerUpName) override;
+    void LogCoinSourceEvent(int32_t amount, const std::string& placement) override;
+    void LogLowMemoryWarningEvent() override;
+    void LevelRevived() override;
+    void ExtraSlotRVWatched() override;
+    // Reports that features make by name: "LogJigsawCompleted" (the finished-picture count) and "ZenRushStarted".
+    void Log(const std::string& method, std::vector<std::string> args = {}) override;
+    void LogJigsawCompleted(int32_t jigsawId);
+
+    // The ad handlers, in the order the ad mediation's callbacks are subscribed.
+    void RewardedAdRewardReceived(const AdInfo& info);
+    void RewardedWatched(const AdInfo& info);
+    void InterWatched(const AdInfo& info);
+    void AppOpenWatched(const AdInfo& info);
+    void OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
 
 private:
-    bool Ready() const { return Tracker && DDNALogger; }
+    bool Ready() const { return Tracker && DDNALogger && FirebaseLogger && FBLogger && GALogger && AdjustLogger; }
+    // A milestone the attribution tables decide: the social-network and remote-configuration twins follow a match.
+    template <typename M, typename S, typename R> void Relay(const char* fact, M&& milestone, S&& social, R&& remote);
     template <typename F> void Contain(const char* fact, F&& step);
 };
 

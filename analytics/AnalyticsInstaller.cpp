@@ -2,7 +2,9 @@
 
 #include "analytics/AnalyticsFacade.h"
 #include "analytics/loggers/AnalyticsDDNALogger.h"
+#include "analytics/loggers/AnalyticsServiceLoggers.h"
 #include "analytics/tracker/AnalyticsTracker.h"
+#include "core/events/GameEvent.h"
 #include "core/helpers/DateTimeExtensions.h"
 #include "core/install/InstallContext.h"
 #include "core/inventory/Inventory.h"
@@ -51,6 +53,11 @@ void AnalyticsInstaller::Create(QM::Application::InstallContext& root) {
     root.Assets().Create<V::DBBool>("FirstSessionAnalytics");
     root.Assets().Create<AnalyticsTracker>("AnalyticsTracker");
     root.Assets().Create<AnalyticsDDNALogger>("AnalyticsDDNALogger");
+    root.Assets().Create<AnalyticsFirebaseLogger>("AnalyticsFirebaseLogger");
+    root.Assets().Create<AnalyticsFBLogger>("AnalyticsFBLogger");
+    root.Assets().Create<AnalyticsGALogger>("AnalyticsGALogger");
+    root.Assets().Create<AdjustEventCodes>("AdjustEventCodes");
+    root.Assets().Create<AnalyticsAdjustLogger>("AnalyticsAdjustLogger");
 }
 
 void AnalyticsInstaller::Wire(QM::Application::InstallContext& root) {
@@ -109,9 +116,32 @@ void AnalyticsInstaller::Wire(QM::Application::InstallContext& root) {
     };
     ddna.DeviceTime = [] { return ExtensionMethods::DateTimeExtensions::DeviceNow().ToString(); };
 
+    auto* services = root.Service<Platform::Analytics::AnalyticsServices>();
+    auto& firebase = *root.Find<AnalyticsFirebaseLogger>("AnalyticsFirebaseLogger");
+    firebase.Tracker = &tracker;
+    firebase.Service = services->Find("remote_config_suite");
+    firebase.Delay = ddna.Delay;
+    if (auto* pause = root.Find<Keel::Events::GameEvent>("AppPaused")) {
+        pause->Subscribe(&firebase, &AnalyticsFirebaseLogger::OnGamePause);
+    }
+    auto& fb = *root.Find<AnalyticsFBLogger>("AnalyticsFBLogger");
+    fb.Tracker = &tracker;
+    fb.Service = services->Find("social_network");
+    auto& ga = *root.Find<AnalyticsGALogger>("AnalyticsGALogger");
+    ga.Tracker = &tracker;
+    ga.Service = services->Find("game_analytics");
+    auto& adjust = *root.Find<AnalyticsAdjustLogger>("AnalyticsAdjustLogger");
+    adjust.Tracker = &tracker;
+    adjust.Codes = root.Find<AdjustEventCodes>("AdjustEventCodes");
+    adjust.Service = services->Find("attribution");
+
     auto* facade = root.Service<AnalyticsFacade>();
     facade->Tracker = &tracker;
     facade->DDNALogger = &ddna;
+    facade->FirebaseLogger = &firebase;
+    facade->FBLogger = &fb;
+    facade->GALogger = &ga;
+    facade->AdjustLogger = &adjust;
 }
 
 } // namespace QM::Analytics

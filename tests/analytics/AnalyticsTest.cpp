@@ -1,5 +1,6 @@
 #include "analytics/AnalyticsFacade.h"
 #include "analytics/loggers/AnalyticsDDNALogger.h"
+#include "analytics/loggers/AnalyticsServiceLoggers.h"
 #include "analytics/tracker/AnalyticsTracker.h"
 #include "core/variables/DBManager.h"
 #include "engine/Log.h"
@@ -70,11 +71,40 @@ protected:
             delays.push_back(seconds);
             pending.push_back(std::move(send));
         };
+        inters = Persisted<V::DBInt>("TotalInterWatched");
+        appOpens = Persisted<V::DBInt>("TotalAppOpenWatched");
+        tracker->TotalInterWatched = inters.get();
+        tracker->TotalAppOpenWatched = appOpens.get();
+        tracker->LastAdPlacement = &lastPlacement;
+        firebase.Tracker = fb.Tracker = ga.Tracker = adjust.Tracker = tracker.get();
+        firebase.Service = &services->Add("remote_config_suite", {});
+        fb.Service = &services->Add("social_network", {});
+        ga.Service = &services->Add("game_analytics", {});
+        adjust.Service = &services->Add("attribution", {});
+        codes.LevelCompleteGenericEvent = "generic";
+        codes.Level100LowRV = "l100low";
+        codes.Level100HighRV = "l100high";
+        codes.Level100RVCount = 20;
+        codes.LevelEventList = {{20, "lv20"}};
+        codes.InterstitialEventList = {{1, "in1"}, {5, "in5"}, {5, "in5-second"}, {10, "in10"}};
+        adjust.Codes = &codes;
         facade.Tracker = tracker.get();
         facade.DDNALogger = ddna.get();
+        facade.FirebaseLogger = &firebase;
+        facade.FBLogger = &fb;
+        facade.GALogger = &ga;
+        facade.AdjustLogger = &adjust;
     }
 
-    std::vector<Platform::Analytics::RecordedEvent> Events() const { return services->Log().Events(); }
+    std::vector<std::string> Names(const std::string& service) const {
+        std::vector<std::string> names;
+        for (const auto& e : services->Log().Of(service)) {
+            names.push_back(e.name == "event" ? e.params["eventToken"].get<std::string>() : e.name);
+        }
+        return names;
+    }
+
+    std::vector<Platform::Analytics::RecordedEvent> Events() const { return services->Log().Of("event_analytics"); }
 
     Platform::MemoryPreferenceStore store;
     std::unique_ptr<DDNASequenceId> sequence;
@@ -88,6 +118,13 @@ protected:
     std::unique_ptr<Platform::Analytics::AnalyticsServices> services;
     Platform::Analytics::RecordingAnalyticsService* service = nullptr;
     std::unique_ptr<AnalyticsDDNALogger> ddna;
+    std::unique_ptr<V::DBInt> inters, appOpens;
+    V::String lastPlacement;
+    AnalyticsFirebaseLogger firebase;
+    AnalyticsFBLogger fb;
+    AnalyticsGALogger ga;
+    AnalyticsAdjustLogger adjust;
+    AdjustEventCodes codes;
     AnalyticsFacade facade;
     std::vector<float> delays;
     std::vector<std::function<void()>> pending;
@@ -256,6 +293,70 @@ TEST(AnalyticsServices, ReceiptsAndTokensReachNoFileOnlyTheirLength) {
         again.Add("event_analytics", dir);
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "analytics_event_analytics.jsonl.previous"));
+}
+
+TEST_F(Facade, ALevelWinReachesEveryServiceAndTheAttributionTablesDecideTheMilestoneTwins) {
+    struct Case {
+        int32_t levelAfterWin;
+        int32_t rewardedWatched;
+        std::vector<std::string> attribution, remote, social;
+    };
+    const Case cases[] = {
+        {8, 0, {"generic"}, {"level_end"}, {}},
+        {21, 0, {"generic", "lv20"}, {"level_completed_20", "level_end"}, {"level_complete"}},
+        {100, 10, {"l100low", "generic"}, {"level100_lowRV_consumed", "level_end"}, {}},
+        {100, 20, {"l100high", "generic"}, {"level100_lowRV_consumed", "level_end"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelAfterWin);
+        services->Log().Clear();
+        level.SetValue(c.levelAfterWin);
+        totalRv->SetValue(c.rewardedWatched);
+        facade.LevelCompleted();
+        EXPECT_EQ(Names("attribution"), c.attribution);
+        EXPECT_EQ(Names("remote_config_suite"), c.remote);
+        EXPECT_EQ(Names("social_network"), c.social);
+        ASSERT_EQ(services->Log().Of("game_analytics").size(), 1u);
+        EXPECT_EQ(services->Log().Of("game_analytics")[0].params["progression01"],
+                  "LevelId_" + std::to_string(c.levelAfterWin - 1));
+    }
+    EXPECT_EQ(services->Log().Of("remote_config_suite").back().params["success"], 1);
+}
+
+TEST_F(Facade, InterstitialsCountFirstAndOnlyListedCountsSendTheirFirstRowsToken) {
+    lastPlacement.SetValue("level_end");
+    std::vector<std::string> social;
+    for (int i = 1; i <= 10; ++i) {
+        facade.InterWatched({"net", "np", "unit", "level_end", "INTER", 0.01, "exact"});
+    }
+    EXPECT_EQ(inters->GetValue(), 10);
+    EXPECT_EQ(Names("attribution"), (std::vector<std::string>{"in1", "in5", "in10"}));
+    EXPECT_EQ(Names("remote_config_suite"),
+              (std::vector<std::string>{"inter_watched_1", "inter_watched_5", "inter_watched_10"}));
+    EXPECT_EQ(services->Log().Of("social_network").size(), 3u);
+    EXPECT_EQ(Events().front().params["adType"], "Interstitial");
+    EXPECT_EQ(services->Log().Of("game_analytics").front().params["placement"], "inter_level_end");
+}
+
+TEST(RemoteConfigLogger, AppOpenMilestonesFollowTheirSchedule) {
+    for (int n : {10, 25, 75, 100, 125, 550, 1100, 5000, 5250}) {
+        EXPECT_TRUE(AnalyticsFirebaseLogger::IsAppOpenMilestone(n)) << n;
+    }
+    for (int n : {0, 5, 15, 105, 525, 1050, 5100}) {
+        EXPECT_FALSE(AnalyticsFirebaseLogger::IsAppOpenMilestone(n)) << n;
+    }
+}
+
+TEST(AttributionTables, ContentRowsAreReadAndBrokenRowsSkipped) {
+    Engine::LogCapture logs;
+    AdjustEventCodes codes;
+    codes.Configure(nlohmann::json::parse(R"({"AndroidEventData":{"Level100RVCount":30,
+        "RewardedEventList":[{"RVWatched":3,"EventCode":"rv3"},{"RVWatched":"x","EventCode":"bad"}]}})"));
+    EXPECT_EQ(codes.Level100RVCount, 30);
+    ASSERT_EQ(codes.RewardedEventList.size(), 1u);
+    EXPECT_EQ(AdjustEventCodes::Lookup(codes.RewardedEventList, 3), "rv3");
+    EXPECT_EQ(AdjustEventCodes::Lookup(codes.RewardedEventList, 4), "") << "no range match";
+    EXPECT_TRUE(logs.Contains("a row of RewardedEventList is skipped"));
 }
 
 } // namespace
