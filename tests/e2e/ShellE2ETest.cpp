@@ -24,9 +24,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace {
@@ -326,6 +328,56 @@ TEST(ShellEndToEnd, PlaysTheRoadOfALevelThroughTheRealScreens) {
     player.RunFor(1.5f);
     EXPECT_EQ(TextOf(player.Find("Boot/Popups/MainMenuView/Pager/Content/Home/PlayButton/Caption")), "Level 2");
     EXPECT_EQ(program.app.Finish(), 0);
+
+    // What the analytics services would have been sent, as their files in the profile show it.
+    const std::filesystem::path profile = OutputDir / "e2e_road";
+    auto events = [&profile](const std::string& service) {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(profile / ("analytics_" + service + ".jsonl"));
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(nlohmann::json::parse(line));
+        }
+        return lines;
+    };
+    std::vector<std::string> missions;
+    int lastSequence = 0;
+    for (const auto& e : events("event_analytics")) {
+        const std::string name = e["event"];
+        if (name.rfind("mission", 0) == 0) {
+            missions.push_back(name + ":" + e["params"]["missionID"].get<std::string>());
+            // The delayed reports (the A/B cohort) draw their number when made, so only these must rise in order.
+            EXPECT_GT(e["params"]["sequenceId"].get<int>(), lastSequence) << "sequence numbers rise";
+            lastSequence = e["params"]["sequenceId"].get<int>();
+        }
+    }
+    EXPECT_EQ(missions, (std::vector<std::string>{"missionStarted:1", "missionCompleted:1", "missionStarted:2",
+                                                  "missionFailed:2"}));
+    std::vector<std::string> progression;
+    for (const auto& e : events("game_analytics")) {
+        if (e["event"] == "progression") {
+            progression.push_back(e["params"]["status"].get<std::string>() + " " +
+                                  e["params"]["progression01"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(progression,
+              (std::vector<std::string>{"start LevelId_1", "complete LevelId_1", "start LevelId_2", "fail LevelId_2"}));
+    bool wonLevelEnd = false;
+    for (const auto& e : events("remote_config_suite")) {
+        wonLevelEnd = wonLevelEnd || (e["event"] == "level_end" && e["params"]["success"] == 1);
+    }
+    EXPECT_TRUE(wonLevelEnd);
+    EXPECT_FALSE(events("attribution").empty()) << "the generic level-complete token";
+    std::ifstream idFile(profile / "device_id");
+    std::string deviceId;
+    std::getline(idFile, deviceId);
+    if (!deviceId.empty()) {
+        for (const char* service : {"event_analytics", "publisher", "remote_config_suite", "social_network",
+                                    "game_analytics", "attribution"}) {
+            std::ifstream in(profile / ("analytics_" + std::string(service) + ".jsonl"));
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text.find(deviceId), std::string::npos) << service << " holds the device id";
+        }
+    }
 }
 
 // A level left by quitting the game comes back at the next start with the same board and tray.
