@@ -22,6 +22,13 @@ public:
     Inventory::DBPowerUp* Shuffle = nullptr;
     Inventory::DBPowerUp* Undo = nullptr;
 
+    // Coins from a feature's reward (the daily login).
+    virtual void AddCoins(int32_t amount, const std::string& placement) {
+        if (Coins && amount > 0) {
+            Coins->Add(placement, amount, true);
+        }
+    }
+
     // A live-event step's reward.
     virtual void GiveLiveOpsRewards(const IAPReward& reward, const std::string& placement) {
         if (reward.Amount <= 0 || !reward.RewardType) {

@@ -19,7 +19,10 @@
 #include "live/liveops/LiveOpsCalendar.h"
 #include "live/liveops/LiveOpsContent.h"
 #include "live/liveops/LiveOpsTemplates.h"
+#include "live/dailylogin/DailyLogin.h"
+#include "live/dailylogin/DailyLoginTemplate.h"
 #include "live/zenrush/ZenRushTemplates.h"
+#include "meta/starchest/StarChestSpawnData.h"
 #include "live/zenrush/ZenRushViews.h"
 #include "live/zenrush/ZenRushWeekdayConfig.h"
 #include "meta/lives/EnergySystem.h"
@@ -34,6 +37,7 @@ namespace QM::LiveOps {
 
 struct LiveOpsInstallState {
     QM::ZenRush::ZenRushViewAssets zen;
+    QM::Meta::DailyLoginViewAssets login;
     LiveOpsContext context;
     LiveOpsRewardLookup rewardLookup;
     LiveOpsViewAssets views;
@@ -101,6 +105,34 @@ void LiveInstaller::Create(QM::Application::InstallContext& root) {
     }
     state_->zen.Views = state_->builder.get();
     QM::ZenRush::RegisterZenRushTemplates(root.Templates(), state_->zen);
+
+    // The daily login streak.
+    root.Assets().Create<QM::Meta::DailyLoginSystem>("DailyLoginSystem");
+    root.Assets().Create<V::DBInt>("DailyLoginStreak");
+    root.Assets().Create<V::DBInt>("DailyLoginChestsOpened");
+    root.Assets().Create<V::DBInt>("DailyLoginInitialized");
+    root.Assets().Create<V::DBEpochTime>("DailyLoginLastSavedDay");
+    root.Assets().Create<QM::Meta::DailyLoginState>("DailyLoginState");
+    state_->login.Views = state_->builder.get();
+    QM::Meta::RegisterDailyLoginTemplate(root.Templates(), state_->login);
+}
+
+void LiveInstaller::WireDailyLogin(QM::Application::InstallContext& root) {
+    auto* login = root.Find<QM::Meta::DailyLoginSystem>("DailyLoginSystem");
+    login->DailyLoginStreak = root.Find<V::DBInt>("DailyLoginStreak");
+    login->DailyLoginChestsOpened = root.Find<V::DBInt>("DailyLoginChestsOpened");
+    login->DailyLoginInitialized = root.Find<V::DBInt>("DailyLoginInitialized");
+    login->DailyLoginLastSavedDay = root.Find<V::DBEpochTime>("DailyLoginLastSavedDay");
+    auto* state = root.Find<QM::Meta::DailyLoginState>("DailyLoginState");
+    state->SetTemplateName("DailyLoginView");
+    state->EventWithCloseReason = Must<GameEventWithInt>(root, "CloseDailyLoginView");
+    QM::Meta::DailyLoginViewAssets& l = state_->login;
+    l.LoginSystem = login;
+    l.State = state;
+    l.RewardHandler = root.Find<QM::Monetization::RewardHandler>("RewardHandler");
+    l.RewardedAd = root.Find<Keel::Ads::RewardedAd>("RewardedAd");
+    l.ShowStarChestEvent = Must<QM::Chest::GameEventWithStarChestSpawnData>(root, "ShowStandaloneStarChest");
+    l.Sounds = root.Find<LiveOpsSounds>("LiveOpsSounds");
 }
 
 void LiveInstaller::Wire(QM::Application::InstallContext& root) {
@@ -181,6 +213,7 @@ void LiveInstaller::Wire(QM::Application::InstallContext& root) {
     a.EndState = end;
     a.RewardState = rewards;
     WireZenRush(root);
+    WireDailyLogin(root);
 }
 
 void LiveInstaller::WireZenRush(QM::Application::InstallContext& root) {

@@ -21,6 +21,7 @@ public:
 
 private:
     void WireZenRush(QM::Application::InstallContext& root);
+    void WireDailyLogin(QM::Application::InstallContext& root);
     std::unique_ptr<LiveOpsInstallState> state_;
 };
 

@@ -167,3 +167,39 @@ TEST_F(ZenRushScreens, TheInviteStartsTheBoostersAndTheIconTakesItsPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// A player on day 4 of the streak, 25 hours after the last claim, with a saved game of no level to resume.
+class DailyLoginScreens : public Screens {
+protected:
+    static constexpr int64_t Morning = 1774778400; // 2026-03-29 10:00
+    void Seed() override {
+        clock.Set(Morning);
+        WriteSave([](Platform::IPreferenceStore& store) {
+            store.SetInt("GameLevel", 8);
+            store.SetInt("DailyLoginInitialized", 1);
+            store.SetInt("DailyLoginStreak", 4);
+            store.SetInt("DailyLoginLastSavedDay", static_cast<int32_t>(Morning - 25 * 3600));
+        });
+    }
+};
+
+TEST_F(DailyLoginScreens, TheLoginPopupAtBootPaysItsCoinsAndLeadsToTheMainMenu) {
+    clock.Set(Morning);
+    ASSERT_TRUE(RunUntil([this] { return Shown("Boot/Popups/DailyLoginView"); }, 30.0f));
+    RunFor(1.5f);
+    EXPECT_EQ(Find("Boot/Popups/DailyLoginView/Panel/Today/Day")->GetComponent<Engine::Text>()->GetText(), "4");
+    Shoot("daily_login");
+    auto* coins = root->Find<Keel::Variables::DBInt>("Coins");
+    const int before = coins->GetValue();
+    ASSERT_TRUE(Tap("Boot/Popups/DailyLoginView/Panel/ClaimButton"));
+    ASSERT_TRUE(RunUntil([this] { return Shown("Boot/Popups/MainMenuView"); }, 20.0f));
+    RunFor(2.0f);
+    const int gained = coins->GetValue() - before;
+    EXPECT_TRUE(gained == 20 || gained == 25 || gained == 30) << gained;
+    EXPECT_EQ(root->Find<Keel::Variables::DBInt>("DailyLoginStreak")->GetValue(), 5);
+    Shoot("daily_login_claimed_menu");
+}
+
+} // namespace
