@@ -1,6 +1,7 @@
 #include "analytics/AnalyticsFacade.h"
 
 #include "analytics/loggers/AnalyticsDDNALogger.h"
+#include "analytics/loggers/AnalyticsOALogger.h"
 #include "analytics/loggers/AnalyticsServiceLoggers.h"
 #include "analytics/tracker/AnalyticsTracker.h"
 #include "engine/Log.h"
@@ -37,6 +38,7 @@ void AnalyticsFacade::LevelStarted() {
     Contain("LevelStarted", [&] { DDNALogger->LogLevelStartedEvent(std::to_string(level), level - 1); });
     Contain("LevelStarted", [&] { GALogger->LevelStarted(level); });
     Contain("LevelStarted", [&] { FirebaseLogger->LogLevelStartedEvent(level - 1); });
+    Contain("LevelStarted", [&] { OALogger->LevelStartEvent(level); });
 }
 
 void AnalyticsFacade::LevelFailed() {
@@ -58,6 +60,7 @@ void AnalyticsFacade::LevelRestarted() {
     }
     const int32_t level = Tracker->GetCurrentLevel();
     Contain("LevelRestarted", [&] { DDNALogger->LogLevelRestartedEvent(std::to_string(level), level - 1); });
+    Contain("LevelRestarted", [&] { OALogger->LevelAbandoned(level); });
     Tracker->AddLevelAttempt();
 }
 
@@ -70,6 +73,7 @@ void AnalyticsFacade::LevelCompleted() {
     const int32_t completed = Tracker->GetCurrentLevel() - 1;
     Contain("LevelCompleted", [&] { DDNALogger->LogLevelCompletedEvent(std::to_string(completed), completed); });
     Contain("LevelCompleted", [&] { GALogger->LevelCompleted(completed); });
+    Contain("LevelCompleted", [&] { OALogger->LevelCompleteEvent(completed + 1); });
     Tracker->ResetLevelProgress();
     Contain("LevelCompleted", [&] {
         if (AdjustLogger->LogLevel100AdEvent(completed)) {
@@ -90,6 +94,7 @@ void AnalyticsFacade::LogCoinSinkEvent(const std::string& placement, int32_t coi
     if (Ready()) {
         Contain("LogCoinSinkEvent", [&] { DDNALogger->LogCoinSinkEvent(placement, coinsSpent, itemName, itemAmount); });
         Contain("LogCoinSinkEvent", [&] { GALogger->LogCoinSinkEvent(coinsSpent, itemName); });
+        Contain("LogCoinSinkEvent", [&] { OALogger->LogEconomyEvent(placement, coinsSpent, itemName, itemAmount); });
     }
 }
 
@@ -98,6 +103,7 @@ void AnalyticsFacade::LogUIInteraction(const std::string& uiName, const std::str
     AnalyticsSystem::LogUIInteraction(uiName, uiAction, uiPlacement, uiType);
     if (Ready()) {
         Contain("LogUIInteraction", [&] { DDNALogger->LogUIInteractionEvent(uiName, uiAction, uiPlacement, uiType); });
+        Contain("LogUIInteraction", [&] { OALogger->LogUIINteractionEvent(uiName, uiAction, uiPlacement, uiType); });
     }
 }
 
@@ -109,17 +115,33 @@ void AnalyticsFacade::LogABBucket() {
     const std::string bucket = Tracker->GetBucketName();
     Engine::Log::Info("Bucket Name : " + bucket);
     Contain("LogABBucket", [&] { DDNALogger->LogABBucketEvent(bucket); });
+    Contain("LogABBucket", [&] { OALogger->ABCohortEvent(bucket, bucket); });
 }
 
 void AnalyticsFacade::LogPowerUpUsed(const std::string& powerUpName) {
     AnalyticsSystem::LogPowerUpUsed(powerUpName);
     if (Ready()) {
         Contain("LogPowerUpUsed", [&] { DDNALogger->LogPowerUpUsedEvent(powerUpName); });
+        Contain("LogPowerUpUsed", [&] { OALogger->LogPowerUpUsed(powerUpName); });
         Contain("LogPowerUpUsed", [&] { FirebaseLogger->LogPowerUpUsed(Tracker->GetCurrentLevel(), powerUpName); });
         const int32_t total = Tracker->TotalPowerUpsUsed();
         Relay(
             "LogPowerUpUsed", [&] { return AdjustLogger->LogPowerUpsUsed(total); },
             [&] { FBLogger->LogTotalPowerUpsUsed(total); }, [&] { FirebaseLogger->LogTotalPowerUpsUsed(total); });
+    }
+}
+
+void AnalyticsFacade::LogOALevelStep() {
+    AnalyticsSystem::LogOALevelStep();
+    if (Ready()) {
+        Contain("LogOALevelStep", [&] { OALogger->LevelStepEvent(Tracker->GetCurrentLevel()); });
+    }
+}
+
+void AnalyticsFacade::LogOALevelFail() {
+    AnalyticsSystem::LogOALevelFail();
+    if (Ready()) {
+        Contain("LogOALevelFail", [&] { OALogger->LevelFailedEvent(Tracker->GetCurrentLevel()); });
     }
 }
 
@@ -182,6 +204,7 @@ void AnalyticsFacade::RewardedAdRewardReceived(const AdInfo& info) {
     Tracker->RewardedWatched(placement);
     Contain("RewardedAdRewardReceived", [&] { DDNALogger->LogAdEvent(placement, "RewardedVideo"); });
     Contain("RewardedAdRewardReceived", [&] { GALogger->RVWatched(placement, "reward_received", info.NetworkName); });
+    Contain("RewardedAdRewardReceived", [&] { OALogger->RewardVideoCollectEvent(placement, info.NetworkName); });
     Engine::Log::Info("===Rewarded Watched :: Network name :: " + info.NetworkName +
                       " || Network Placement :: " + info.NetworkPlacement);
     Relay(

@@ -10,6 +10,7 @@ class AnalyticsFirebaseLogger;
 class AnalyticsFBLogger;
 class AnalyticsGALogger;
 class AnalyticsAdjustLogger;
+class AnalyticsOALogger;
 
 // One ad of the ad mediation, as its callbacks describe it.
 struct AdInfo {
@@ -33,6 +34,7 @@ public:
     AnalyticsFBLogger* FBLogger = nullptr;
     AnalyticsGALogger* GALogger = nullptr;
     AnalyticsAdjustLogger* AdjustLogger = nullptr;
+    AnalyticsOALogger* OALogger = nullptr;
 
     void LogCoinSinkEvent(const std::string& placement, int32_t coinsSpent, const std::string& itemName,
                           int32_t itemAmount) override;
@@ -48,6 +50,8 @@ public:
     void LogLowMemoryWarningEvent() override;
     void LevelRevived() override;
     void ExtraSlotRVWatched() override;
+    void LogOALevelStep() override;
+    void LogOALevelFail() override;
     // Reports that features make by name: "LogJigsawCompleted" (the finished-picture count) and "ZenRushStarted".
     void Log(const std::string& method, std::vector<std::string> args = {}) override;
     void LogJigsawCompleted(int32_t jigsawId);
@@ -60,7 +64,9 @@ public:
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
 
 private:
-    bool Ready() const { return Tracker && DDNALogger && FirebaseLogger && FBLogger && GALogger && AdjustLogger; }
+    bool Ready() const {
+        return Tracker && DDNALogger && FirebaseLogger && FBLogger && GALogger && AdjustLogger && OALogger;
+    }
     // A milestone the attribution tables decide: the social-network and remote-configuration twins follow a match.
     template <typename M, typename S, typename R> void Relay(const char* fact, M&& milestone, S&& social, R&& remote);
     template <typename F> void Contain(const char* fact, F&& step);

@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsFacade.h"
 #include "analytics/loggers/AnalyticsDDNALogger.h"
+#include "analytics/loggers/AnalyticsOALogger.h"
 #include "analytics/loggers/AnalyticsServiceLoggers.h"
 #include "analytics/tracker/AnalyticsTracker.h"
 #include "core/events/GameEvent.h"
@@ -13,6 +14,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "gameplay/design/DesignRecords.h"
+#include "gameplay/tiles/TileList.h"
 #include "platform/analytics/AnalyticsServices.h"
 
 #include <array>
@@ -58,6 +60,8 @@ void AnalyticsInstaller::Create(QM::Application::InstallContext& root) {
     root.Assets().Create<AnalyticsGALogger>("AnalyticsGALogger");
     root.Assets().Create<AdjustEventCodes>("AdjustEventCodes");
     root.Assets().Create<AnalyticsAdjustLogger>("AnalyticsAdjustLogger");
+    root.Assets().Create<AnalyticsOALogger>("AnalyticsOALogger");
+    root.Assets().Create<V::String>("OALastEventName");
 }
 
 void AnalyticsInstaller::Wire(QM::Application::InstallContext& root) {
@@ -135,7 +139,26 @@ void AnalyticsInstaller::Wire(QM::Application::InstallContext& root) {
     adjust.Codes = root.Find<AdjustEventCodes>("AdjustEventCodes");
     adjust.Service = services->Find("attribution");
 
+    auto& oa = *root.Find<AnalyticsOALogger>("AnalyticsOALogger");
+    oa.Tracker = &tracker;
+    oa.Service = services->Find("publisher");
+    oa.OALastEventName = root.Find<V::String>("OALastEventName");
+    oa.UndoUsedThisLevel = powerUps.UndoUsedThisLevel;
+    oa.MagnetUsedThisLevel = powerUps.HintUsedThisLevel;
+    oa.ShuffleUsedThisLevel = powerUps.ShuffleUsedThisLevel;
+    oa.LifetimeUndoUsed = powerUps.TotalUndoUsed;
+    oa.LifetimeMagnetUsed = powerUps.TotalHintUsed;
+    oa.LifetimeShuffleUsed = powerUps.TotalShuffleUsed;
+    oa.TotalIAPSpending = root.Find<V::Float>("TotalIAPSpending");
+    oa.CurrentDay = root.Find<V::Int>("CurrentDay");
+    oa.TotalTraySlots = root.Find<V::Int>("TrayLimit");
+    oa.JigsawsCompletedCount = root.Find<V::Int>("JigsawCollectionCount");
+    const Tiles::TileList* tray = root.Find<Tiles::TileList>("TrayTiles");
+    oa.TilesInTray = [tray] { return tray ? static_cast<int32_t>(tray->list.size()) : 0; };
+    oa.DeviceTime = ddna.DeviceTime;
+
     auto* facade = root.Service<AnalyticsFacade>();
+    facade->OALogger = &oa;
     facade->Tracker = &tracker;
     facade->DDNALogger = &ddna;
     facade->FirebaseLogger = &firebase;

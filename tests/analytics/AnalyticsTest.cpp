@@ -1,5 +1,6 @@
 #include "analytics/AnalyticsFacade.h"
 #include "analytics/loggers/AnalyticsDDNALogger.h"
+#include "analytics/loggers/AnalyticsOALogger.h"
 #include "analytics/loggers/AnalyticsServiceLoggers.h"
 #include "analytics/tracker/AnalyticsTracker.h"
 #include "core/variables/DBManager.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,6 +96,11 @@ protected:
         facade.FBLogger = &fb;
         facade.GALogger = &ga;
         facade.AdjustLogger = &adjust;
+        oa.Tracker = tracker.get();
+        oa.Service = &services->Add("publisher", {});
+        oa.OALastEventName = &lastEvent;
+        oa.MagnetUsedThisLevel = &magnetsThisLevel;
+        facade.OALogger = &oa;
     }
 
     std::vector<std::string> Names(const std::string& service) const {
@@ -125,6 +132,9 @@ protected:
     AnalyticsGALogger ga;
     AnalyticsAdjustLogger adjust;
     AdjustEventCodes codes;
+    AnalyticsOALogger oa;
+    V::String lastEvent;
+    V::Int magnetsThisLevel;
     AnalyticsFacade facade;
     std::vector<float> delays;
     std::vector<std::function<void()>> pending;
@@ -336,6 +346,40 @@ TEST_F(Facade, InterstitialsCountFirstAndOnlyListedCountsSendTheirFirstRowsToken
     EXPECT_EQ(services->Log().Of("social_network").size(), 3u);
     EXPECT_EQ(Events().front().params["adType"], "Interstitial");
     EXPECT_EQ(services->Log().Of("game_analytics").front().params["placement"], "inter_level_end");
+}
+
+TEST_F(Facade, ThePublisherHearsTheWonLevelAsTheOneBeforeTheCounterAndSpendingFromTheMenuHasNoLevelContext) {
+    level.SetValue(13);
+    magnetsThisLevel.SetValue(2);
+    facade.LevelCompleted();
+    auto published = services->Log().Of("publisher");
+    auto complete =
+        std::find_if(published.begin(), published.end(), [](const auto& e) { return e.name == "level_complete"; });
+    ASSERT_NE(complete, published.end());
+    EXPECT_EQ(complete->params["level"], 12);
+    EXPECT_EQ(complete->params["additionalData"]["booster_used"], R"({"undo":0,"magnet":2,"shuffle":0})");
+    EXPECT_EQ(lastEvent.GetValue(), "level_complete");
+
+    services->Log().Clear();
+    facade.LogCoinSinkEvent("main_menu_store", 300, "MAGNET_pack", 1);
+    published = services->Log().Of("publisher");
+    ASSERT_FALSE(published.empty());
+    const auto& economy = published.back();
+    EXPECT_EQ(economy.name, "economy");
+    EXPECT_EQ(economy.params["received"]["items"][0]["type"], "booster") << "a power-up word in any case";
+    for (const char* key :
+         {"level_attempt", "tray_slots_remaining", "tile_left_pct", "mission_type", "level_num", "mission_id"}) {
+        EXPECT_EQ(economy.params["additionalData"][key], "null") << key;
+    }
+    facade.LogCoinSinkEvent("level", 50, "Extra Life", 1);
+    EXPECT_EQ(services->Log().Of("publisher").back().params["received"]["items"][0]["type"], "collection");
+}
+
+TEST(PublisherLogger, RewardedPlacementsOutsideTheFourAreCountedButNotListed) {
+    AnalyticsOALogger oa;
+    oa.RewardVideoCollectEvent("premium_slot", "net");
+    oa.RewardVideoCollectEvent("elsewhere", "net");
+    EXPECT_EQ(oa.RVUsedText(), "spin_wheel: 0 || premium_slot: 1 || jigsaw_piece: 0 || level_revive: 0");
 }
 
 TEST(RemoteConfigLogger, AppOpenMilestonesFollowTheirSchedule) {
