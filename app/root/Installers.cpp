@@ -5,6 +5,7 @@
 #include "app/root/FallbackInstaller.h"
 #include "gameplay/level/LevelInstaller.h"
 #include "gameplay/levelend/LevelEndInstaller.h"
+#include "gameplay/levelend/LevelPopupsInstaller.h"
 #include "live/LiveInstaller.h"
 #include "meta/MetaInstaller.h"
 #include "meta/giftbox/GiftBoxInstaller.h"
@@ -29,6 +30,7 @@ void AddGameInstallers(GameRoot& root) {
     root.AddInstaller(std::make_unique<QM::Meta::JigsawInstaller>());
     root.AddInstaller(std::make_unique<QM::Meta::GiftBoxInstaller>());
     root.AddInstaller(std::make_unique<QM::GamePlay::LevelEndInstaller>());
+    root.AddInstaller(std::make_unique<QM::GamePlay::LevelPopupsInstaller>());
     // Each later subsystem adds its installer here, before the fallback, which only fills what is still missing.
     root.AddInstaller(std::make_unique<StandInsInstaller>());
     // The level binds the services of every other subsystem as it is made, so it comes once they all exist.

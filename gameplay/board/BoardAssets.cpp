@@ -15,6 +15,7 @@
 #include "gameplay/hud/AffirmationBannerData.h"
 #include "gameplay/layouts/LayoutTileGeneration.h"
 #include "gameplay/tiles/TileCollectionHub.h"
+#include "gameplay/tutorial/IntroTutorial.h"
 #include "gameplay/tiles/TileConstants.h"
 #include "gameplay/tiles/TileList.h"
 #include "gameplay/tiles/TilePackProgressData.h"
@@ -31,6 +32,22 @@
 #include "shell/sound/AudioPlayer.h"
 
 namespace QM::GamePlay {
+
+namespace {
+
+// What the first level's guide on every board object is wired to. The tutorial text is the level's, found when a
+// board is made.
+struct IntroTutorialAssets {
+    const Keel::AssetDatabase* Database;
+    Keel::Events::GameEvent* TextChanged;
+    Keel::Variables::Int* Level;
+    ::Vector3Shared* Hand;
+    Keel::Events::GameEvent* EnableOverlay;
+    Keel::Events::GameEvent* DisableOverlay;
+};
+
+} // namespace
+
 BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engine::TemplateFactory& templates,
                          Engine::InputSystem* input, bool standalone)
     : Runtime(runtime), Templates(templates), TileConstants(db.Create<Tiles::TileConstants>("TileConstants")),
@@ -153,7 +170,13 @@ BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
         MergeParticleBurst::Register(templates, ParticleTemplate, sprites.Intern("art/particle_sparkle"),
                                      sprites.Intern("art/radial_glow"), 0.6f);
     }
-    templates.Register(LevelTemplate, [this] {
+    IntroTutorialAssets intro{&db,
+                              &db.Create<Keel::Events::GameEvent>("UpdateTutorialText"),
+                              &db.Create<Keel::Variables::Int>("IntroTutorialLevel"),
+                              &db.Create<::Vector3Shared>("IntroHandPosition"),
+                              &db.Create<Keel::Events::GameEvent>("EnableOverlay"),
+                              &db.Create<Keel::Events::GameEvent>("DisableOverlay")};
+    templates.Register(LevelTemplate, [this, intro] {
         auto root = std::make_unique<Engine::Object>("Level");
         auto* level = root->AddComponent<TileLevel>();
         auto* fit = root->AddComponent<TileLevelMultiResSupport>();
@@ -182,6 +205,16 @@ BoardAssets::BoardAssets(Keel::AssetDatabase& db, Engine::Runtime& runtime, Engi
         level->PiggyBankData = &PiggyBankData;
         level->JigsawSpawnData = ActiveJigsawSpawnData ? ActiveJigsawSpawnData : JigsawSpawnData.get();
         level->LiveOpsSystem = &LiveOpsSystem;
+
+        auto* guide = root->AddComponent<Tutorial::IntroTutorial>();
+        guide->BoardTiles = &BoardTiles;
+        guide->GameLevel = &GameLevel;
+        guide->TutorialText = intro.Database->Find<Keel::Variables::String>("TutorialText");
+        guide->TutorialTextChanged = intro.TextChanged;
+        guide->LevelToShow = intro.Level->GetValue();
+        guide->HandPosition = intro.Hand;
+        guide->EnableOverlay = intro.EnableOverlay;
+        guide->DisableOverlay = intro.DisableOverlay;
         return root;
     });
 }

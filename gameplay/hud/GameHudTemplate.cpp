@@ -217,6 +217,9 @@ void GameHudTemplate::Register(Engine::TemplateFactory& factory, const std::stri
         hud->TutorialText = assets.TutorialText;
         BuildHeader(*b, root.get(), hud, assets);
         BuildFooter(*b, root.get(), hud, assets);
+        if (assets.PowerUps) {
+            assets.PowerUps->BuildTutorials(*b, root.get(), *hud);
+        }
         return root;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "gameplay/hud/GameHudBar.h"
 #include "gameplay/hud/HudLevelPagination.h"
+#include "gameplay/tutorial/AutoTypeText.h"
 #include "gameplay/tutorial/TutorialBase.h"
 
 #include "engine/ui/Text.h"
@@ -25,8 +26,27 @@ void NormalGameHud::UpdatePage() {
     }
 }
 
+void NormalGameHud::OnEnable() {
+    if (TutorialTextChanged && !subscribed_) {
+        TutorialTextChanged->Subscribe(this, &NormalGameHud::UpdateTutorialText);
+        subscribed_ = true;
+    }
+}
+
+void NormalGameHud::OnDisable() {
+    if (TutorialTextChanged && subscribed_) {
+        TutorialTextChanged->Unsubscribe(this, &NormalGameHud::UpdateTutorialText);
+    }
+    subscribed_ = false;
+}
+
 void NormalGameHud::UpdateTutorialText() {
-    if (DescriptionText && TutorialText) {
+    if (!TutorialText) {
+        return;
+    }
+    if (DescriptionTyper) {
+        DescriptionTyper->AutoType(TutorialText->GetValue());
+    } else if (DescriptionText) {
         DescriptionText->SetText(TutorialText->GetValue());
     }
 }

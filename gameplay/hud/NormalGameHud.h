@@ -8,8 +8,9 @@ class Button;
 class Text;
 } // namespace Engine
 namespace QM::Tutorial {
+class AutoTypeText;
 class TutorialBase;
-}
+} // namespace QM::Tutorial
 
 namespace QM::GamePlay {
 
@@ -22,6 +23,10 @@ public:
     Keel::Variables::Int* GameLevel = nullptr;
     Keel::Variables::String* TutorialText = nullptr;
     Engine::Text* DescriptionText = nullptr;
+    // Types the tutorial text into DescriptionText; the text is set at once without it.
+    Tutorial::AutoTypeText* DescriptionTyper = nullptr;
+    // Raised when TutorialText changed.
+    Keel::Events::GameEvent* TutorialTextChanged = nullptr;
     GamePlay::HudLevelPagination* HudLevelPagination = nullptr;
     Engine::Object* EnergyIcon = nullptr;
     Engine::Button* UndoButton = nullptr;
@@ -41,6 +46,11 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool subscribed_ = false;
 };
 
 } // namespace QM::GamePlay

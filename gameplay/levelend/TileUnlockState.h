@@ -6,10 +6,17 @@
 
 namespace QM::GamePlay {
 
+// The tile-unlock popup's state. It never closes with a reason: both ways out run the action the view spawner
+// set, which opens the level-complete view in its place.
 class TileUnlockState : public UIViewState {
 public:
-    // Runs when the tile-unlock view closes.
     std::function<void()> ActionOnClose;
+
+    void Close() {
+        if (ActionOnClose) {
+            ActionOnClose();
+        }
+    }
 };
 
 } // namespace QM::GamePlay

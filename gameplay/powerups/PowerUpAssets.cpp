@@ -12,9 +12,17 @@
 #include "gameplay/powerups/PowerUpButton.h"
 #include "gameplay/powerups/Shuffle.h"
 #include "gameplay/powerups/Undo.h"
+#include "gameplay/hud/NormalGameHud.h"
 #include "gameplay/tiles/TileList.h"
+#include "gameplay/tutorial/AutoTypeText.h"
+#include "gameplay/tutorial/IntroTutorial.h"
+#include "gameplay/tutorial/PowerUpTutorial.h"
+#include "gameplay/tutorial/TutorialHeightAdjuster.h"
+#include "gameplay/tutorial/TutorialOverlay.h"
 
 #include "engine/Log.h"
+#include "engine/tween/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -75,7 +83,15 @@ PowerUpAssets::PowerUpAssets(Keel::AssetDatabase& db, BoardAssets& board, Invent
       CoinBreakdown(Get<Analytics::DDNACoinBreakDownData>(db, "DDNACoinBreakDownData")),
       GameLevel(board.GameLevel),
       ShowGenericFloater(board.GenericFloater),
-      AutoHintSystem(board.AutoHintSystem) {
+      AutoHintSystem(board.AutoHintSystem),
+      TutorialTextChanged(Get<Keel::Events::GameEvent>(db, "UpdateTutorialText")),
+      EnableOverlay(Get<Keel::Events::GameEvent>(db, "EnableOverlay")),
+      DisableOverlay(Get<Keel::Events::GameEvent>(db, "DisableOverlay")),
+      IntroHandPosition(Get<::Vector3Shared>(db, "IntroHandPosition")),
+      TutorialTypeRate(Get<Keel::Variables::Float>(db, "TutorialTypeRate")),
+      BannerStatus(Get<Keel::Variables::Bool>(db, "BannerStatus")),
+      BannerHeight(Get<Keel::Variables::Float>(db, "BannerHeight")),
+      BoardTiles(board.BoardTiles) {
     struct Kind {
         PowerUp& powerUp;
         PowerUpType type;
@@ -180,6 +196,10 @@ PowerUpButton* PowerUpAssets::BuildButton(const ViewBuilder& b, Object* parent, 
     Object* hand = ViewBuilder::Box(o, "HintHandShake", {40.0f, 120.0f}, {110.0f, 110.0f});
     b.Emoji(hand, "1f447")->SetRaycastTarget(false);
     hand->SetActive(false);
+    Object* tutorialHand = ViewBuilder::Box(o, "TutorialHand", {30.0f, 130.0f}, {130.0f, 130.0f});
+    b.Emoji(tutorialHand, "1f447")->SetRaycastTarget(false);
+    tutorialHand->SetActive(false);
+    o->AddComponent<Engine::Animator>();
 
     auto* component = o->AddComponent<PowerUpButton>();
     component->PowerUp = &powerUp;
@@ -207,6 +227,74 @@ PowerUpButton* PowerUpAssets::BuildButton(const ViewBuilder& b, Object* parent, 
     component->ButtonClickAnimationConfig = PressTimings ? PressTimings : b.PressTimings();
     component->UISounds = UISounds;
     return component;
+}
+
+void PowerUpAssets::BuildTutorials(const ViewBuilder& b, Object* root, NormalGameHud& hud) const {
+    Object* overlay = ViewBuilder::Fill(root, "TutorialOverlay");
+    ViewBuilder::Solid(overlay, Color(0.0f, 0.0f, 0.0f, 0.55f))->SetRaycastTarget(false);
+    overlay->SetActive(false);
+
+    Object* spotlight = ViewBuilder::Box(root, "TutorialSpotlight", {0.0f, 0.0f}, {1080.0f, 170.0f}, {0.5f, 0.0f});
+    spotlight->SetActive(false);
+
+    Object* panel = ViewBuilder::Box(root, "TutorialPanel", {0.0f, 430.0f}, {960.0f, 200.0f}, {0.5f, 0.0f});
+    b.Art(panel, "panel", true)->SetRaycastTarget(false);
+    Object* panelText = ViewBuilder::Box(panel, "Text", {0.0f, 0.0f}, {880.0f, 160.0f});
+    Engine::Text* message = ViewBuilder::Label(panelText, "", 50.0f, ViewBuilder::Ink);
+    message->SetWrap(true);
+    auto* typer = panelText->AddComponent<Tutorial::AutoTypeText>();
+    typer->uiText = message;
+    typer->typeRate = TutorialTypeRate.GetValue() > 0.0f ? TutorialTypeRate.GetValue() : typer->typeRate;
+    auto* lift = panel->AddComponent<Tutorial::TutorialHeightAdjuster>();
+    lift->BannerStatus = &BannerStatus;
+    lift->BannerHeight = &BannerHeight;
+    panel->SetActive(false);
+
+    Object* introHand = ViewBuilder::Box(root, "IntroHand", {0.0f, 0.0f}, {150.0f, 150.0f}, {0.0f, 0.0f});
+    b.Emoji(introHand, "1f446")->SetRaycastTarget(false);
+    introHand->AddComponent<Tutorial::BoardPointFollower>()->Point = &IntroHandPosition;
+    introHand->SetActive(false);
+
+    auto* shade = root->AddComponent<Tutorial::TutorialOverlay>();
+    shade->Overlay = overlay;
+    shade->Hand = introHand;
+    shade->EnableOverlay = &EnableOverlay;
+    shade->DisableOverlay = &DisableOverlay;
+
+    if (hud.DescriptionText) {
+        auto* description = hud.DescriptionText->GetObject()->AddComponent<Tutorial::AutoTypeText>();
+        description->uiText = hud.DescriptionText;
+        description->typeRate = typer->typeRate;
+        hud.DescriptionTyper = description;
+    }
+    hud.TutorialTextChanged = &TutorialTextChanged;
+
+    auto* canvas = root->GetComponent<Engine::Canvas>();
+    auto setUp = [&](Tutorial::PowerUpTutorial* t, Engine::Button* button, PowerUp& powerUp,
+                     Keel::Variables::DBBool& seen) {
+        t->HudCanvas = canvas;
+        t->IsTutorialRunning = &IsTutorialRunning;
+        t->Button = button;
+        t->Overlay = overlay;
+        t->TextBgObject = panel;
+        t->Spotlight = spotlight;
+        t->DescriptionText = typer;
+        t->BoardTiles = &BoardTiles;
+        t->GameLevel = &GameLevel;
+        t->SeenFlag = &seen;
+        t->PowerUp = &powerUp;
+        if (button) {
+            t->ButtonAnimator = button->GetObject()->GetComponent<Engine::Animator>();
+            t->PowerUpButton = button->GetObject()->GetComponent<::PowerUpButton>();
+            t->HandPointer = button->GetObject()->Find("TutorialHand");
+        }
+        return t;
+    };
+    hud.UndoTutorial = setUp(root->AddComponent<Tutorial::UndoTutorial>(), hud.UndoButton, UndoPowerUp, UndoFTUEShown);
+    hud.MagnetTutorial =
+        setUp(root->AddComponent<Tutorial::MagnetTutorial>(), hud.MagnetButton, MagnetPowerUp, MagnetFTUEShown);
+    hud.ShuffleTutorial =
+        setUp(root->AddComponent<Tutorial::ShuffleTutorial>(), hud.ShuffleButton, ShufflePowerUp, ShuffleFTUEShown);
 }
 
 } // namespace QM::GamePlay::PowerUps

@@ -25,6 +25,9 @@ class DBPowerUp;
 namespace QM::Sounds {
 class UISounds;
 }
+namespace QM::Tiles {
+class TileList;
+}
 namespace QM::UI {
 class ButtonClickAnimationConfig;
 class GameEventWithGenericFloaterData;
@@ -37,6 +40,7 @@ namespace QM::GamePlay {
 
 class AutoHintSystem;
 class BoardAssets;
+class NormalGameHud;
 
 namespace PowerUps {
 
@@ -62,6 +66,10 @@ public:
     PowerUpButton* BuildButton(const UI::ViewBuilder& builder, Engine::Object* parent, const std::string& name,
                                float x, PowerUp& powerUp, Keel::Variables::DBBool& seen) const;
 
+    // The tutorials of the HUD: the dimming, the spotlight, the message panel, the intro's hand and the three
+    // power-up unlock tutorials, as the last children of the HUD's root.
+    void BuildTutorials(const UI::ViewBuilder& builder, Engine::Object* root, NormalGameHud& hud) const;
+
     Magnet& MagnetPowerUp;
     Shuffle& ShufflePowerUp;
     Undo& UndoPowerUp;
@@ -84,6 +92,14 @@ public:
     Keel::Variables::Int& GameLevel;
     UI::GameEventWithGenericFloaterData& ShowGenericFloater;
     GamePlay::AutoHintSystem& AutoHintSystem;
+    Keel::Events::GameEvent& TutorialTextChanged;
+    Keel::Events::GameEvent& EnableOverlay;
+    Keel::Events::GameEvent& DisableOverlay;
+    ::Vector3Shared& IntroHandPosition;
+    Keel::Variables::Float& TutorialTypeRate;
+    Keel::Variables::Bool& BannerStatus;
+    Keel::Variables::Float& BannerHeight;
+    Tiles::TileList& BoardTiles;
     ::PowerUpRewardedAd* RewardedAd = nullptr;
     Sounds::UISounds* UISounds = nullptr;
     const UI::ButtonClickAnimationConfig* PressTimings = nullptr;

@@ -43,6 +43,13 @@ void Raise(Keel::Events::GameEvent* event) {
     }
 }
 
+// One tutorial's routine to its end; none when the component is missing.
+Engine::Routine RunTutorial(QM::Tutorial::TutorialBase* tutorial) {
+    if (tutorial) {
+        co_await tutorial->Execute();
+    }
+}
+
 std::string OrDefaultLayout(const std::string& name) {
     return name == "-1" ? LevelCascadeInfo::DefaultLayout : name;
 }
@@ -124,33 +131,30 @@ void NormalGameState::GiveBoardItsDeal(TileLevel* level, std::vector<Layouts::Ti
 }
 
 Engine::Routine NormalGameState::RunTutorials() {
-    auto run = [](QM::Tutorial::TutorialBase* tutorial) -> Engine::Routine {
-        if (tutorial) {
-            co_await tutorial->Execute();
-        }
-    };
+    // The HUD made this frame starts (and sets its buttons up) on the next one; the tutorials come after that.
+    co_await Engine::NextFrame();
     if (TileLevel* level = LevelObject()) {
-        co_await run(level->GetObject()->GetComponent<QM::Tutorial::TutorialBase>());
+        co_await RunTutorial(level->GetObject()->GetComponent<QM::Tutorial::TutorialBase>());
     }
     if (NormalGameHud* hud = _normalGameHud.Get()) {
-        co_await run(hud->UndoTutorial);
+        co_await RunTutorial(hud->UndoTutorial);
     }
     if (NormalGameHud* hud = _normalGameHud.Get()) {
-        co_await run(hud->MagnetTutorial);
+        co_await RunTutorial(hud->MagnetTutorial);
     }
     if (NormalGameHud* hud = _normalGameHud.Get()) {
-        co_await run(hud->ShuffleTutorial);
+        co_await RunTutorial(hud->ShuffleTutorial);
     }
     if (NormalGameHud* hud = _normalGameHud.Get()) {
-        co_await run(hud->SpinWheelTutorial);
+        co_await RunTutorial(hud->SpinWheelTutorial);
     }
     if (Tray) {
         if (auto* view = dynamic_cast<TileTrayView*>(Tray->GetTileTrayView())) {
-            co_await run(view->ExtraSlotTutorial);
+            co_await RunTutorial(view->ExtraSlotTutorial);
         }
     }
     if (NormalGameHud* hud = _normalGameHud.Get()) {
-        co_await run(hud->DailyGoalTutorial);
+        co_await RunTutorial(hud->DailyGoalTutorial);
     }
 }
 

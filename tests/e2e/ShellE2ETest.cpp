@@ -280,8 +280,21 @@ TEST(ShellEndToEnd, PlaysTheRoadOfALevelThroughTheRealScreens) {
     ASSERT_NE(level, nullptr) << "the real level state is in the game";
     player.RunFor(1.0f);
     ASSERT_TRUE(player.TapPath("Boot/Popups/MainMenuView/Pager/Content/Home/PlayButton"));
-    ASSERT_TRUE(player.RunUntil([&] { return machine.CurrentState == level && level->IsLevelReady(); }, 20.0f));
+    ASSERT_TRUE(player.RunUntil([&] { return machine.CurrentState == level && player.Board().Count() >= 27; }, 20.0f));
     EXPECT_EQ(lives->GetValue(), 0) << "the level took the life";
+
+    // Level 1 is guided: the hand points at tiles 26, 25 and 24 in turn, and only the one it points at takes a tap.
+    std::vector<QM::Tiles::Tile*> guided = player.Board().list;
+    // Tile 5 lies free and is not guided: it stays untouchable while the guide runs.
+    QM::Tiles::Tile* other = guided[5];
+    for (int index : {26, 25, 24}) {
+        QM::Tiles::Tile* tile = guided[static_cast<size_t>(index)];
+        ASSERT_TRUE(player.RunUntil([tile, other] { return tile->IsTouchEnabled && !other->IsTouchEnabled; }, 5.0f))
+            << "tile " << index;
+        ASSERT_TRUE(player.TapTile(tile)) << "tile " << index;
+    }
+    ASSERT_TRUE(player.RunUntil([&] { return level->IsLevelReady(); }, 20.0f)) << "the guide ended";
+    ASSERT_TRUE(player.RunUntil([&] { return player.Tray().list.empty(); }, 5.0f)) << "the guided three merged";
 
     // Level 1 won by the solver's taps.
     QM::Testing::BoardSolver solver(player.Board());

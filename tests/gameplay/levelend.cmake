@@ -1,1 +1,2 @@
-list(APPEND QM_GAMEPLAY_TEST_SOURCES levelend/LevelCompleteTest.cpp levelend/LevelFailTest.cpp)
+list(APPEND QM_GAMEPLAY_TEST_SOURCES levelend/LevelCompleteTest.cpp levelend/LevelFailTest.cpp
+  levelend/LevelPopupsTest.cpp)

@@ -5,3 +5,7 @@ list(APPEND QM_GAMEPLAY_TEST_SOURCES
   powerups/PowerUpButtonTest.cpp
   powerups/PowerUpsTest.cpp
 )
+list(APPEND QM_GAMEPLAY_TEST_SOURCES
+  tutorial/AutoTypeTextTest.cpp
+  tutorial/TutorialsTest.cpp
+)

@@ -1,4 +1,7 @@
 #include "tests/screens/ScreensFixture.h"
+#include "gameplay/tiles/Tile.h"
+#include "gameplay/tiles/TileList.h"
+#include "gameplay/tiles/statemachine/TileStates.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,20 @@ TEST_F(Screens, LevelCompleteAndLevelFailThroughTheFlow) {
         GTEST_SKIP() << "no main-level state in this build";
     }
     auto* lives = root->Find<Keel::Variables::DBInt>("EnergyCount");
+    // Level 1 is guided: its set-up ends once the three tiles the hand points at were tapped.
+    auto* board = root->Find<QM::Tiles::TileList>("BoardTiles");
+    ASSERT_TRUE(RunUntil([&] { return board && board->Count() >= 27; }, 30.0f));
+    std::vector<QM::Tiles::Tile*> tiles = board->list;
+    for (int guided : {26, 25, 24}) {
+        QM::Tiles::Tile* tile = tiles[static_cast<size_t>(guided)];
+        // Tile 5 lies free and is not guided: it stays untouchable while the guide runs.
+        auto ready = [tile, other = tiles[5]] {
+            return tile->IsTouchEnabled && !other->IsTouchEnabled &&
+                   dynamic_cast<QM::Tiles::StateMachine::TileNormal*>(tile->State());
+        };
+        ASSERT_TRUE(RunUntil(ready, 10.0f)) << "tile " << guided;
+        tile->TouchBegan();
+    }
     ASSERT_TRUE(RunUntil([&] { return level->IsLevelReady(); }, 30.0f));
     EXPECT_EQ(lives->GetValue(), 4);
     RunFor(1.0f);

@@ -1,5 +1,7 @@
 #include "states/LevelHarness.h"
 
+#include "gameplay/powerups/PowerUpAssets.h"
+
 #include "core/time/RoutineHandler.h"
 #include "core/variables/DBManager.h"
 #include "gameplay/board/TileLevel.h"
@@ -56,6 +58,7 @@ void LevelHarness::Build(Platform::IPreferenceStore& store) {
     db.EnableAll();
     board->TileCollectionHub.Initialize();
     level->LoadDesignTables();
+    SetTutorials(false);
 
     level->LevelComplete.Subscribe(this, &LevelHarness::OnWin);
     level->LevelFail.Subscribe(this, &LevelHarness::OnLoss);
@@ -127,6 +130,17 @@ bool LevelHarness::EnterLevel(int maxFrames) {
         return starts > before && State().IsLevelReady() && board && board->IsAnimationDone;
     };
     return StepUntil([&] { return ready() || backToMenu; }, maxFrames) && !backToMenu;
+}
+
+void LevelHarness::SetTutorials(bool on) {
+    if (auto* intro = db.Find<Keel::Variables::Int>("IntroTutorialLevel")) {
+        intro->SetValue(on ? 1 : 0);
+    }
+    if (level && level->PowerUps) {
+        level->PowerUps->UndoFTUEShown.SetValue(!on);
+        level->PowerUps->MagnetFTUEShown.SetValue(!on);
+        level->PowerUps->ShuffleFTUEShown.SetValue(!on);
+    }
 }
 
 bool LevelHarness::StartLevel(int levelNumber, int maxFrames) {

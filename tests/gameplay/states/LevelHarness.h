@@ -40,6 +40,9 @@ public:
     LevelHarness(const LevelHarness&) = delete;
     LevelHarness& operator=(const LevelHarness&) = delete;
 
+    // The first level's guide and the power-up unlock tutorials show (on) or count as seen (off, the default, so a
+    // level's set-up ends without the player).
+    void SetTutorials(bool on);
     // Enters the main level at `level` (written into the persisted level counter first) and steps until its set-up
     // has run to its end. False when it did not within the frames given.
     bool StartLevel(int level, int maxFrames = 1200);
