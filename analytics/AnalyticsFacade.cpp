@@ -5,6 +5,10 @@
 #include "analytics/loggers/AnalyticsServiceLoggers.h"
 #include "analytics/tracker/AnalyticsTracker.h"
 #include "engine/Log.h"
+#include "platform/ads/AdsMediation.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
+
+#include <cmath>
 
 #include <exception>
 
@@ -179,7 +183,15 @@ void AnalyticsFacade::Log(const std::string& method, std::vector<std::string> ar
     if (!Ready()) {
         return;
     }
-    if (method == "LogJigsawCompleted" && !copy.empty()) {
+    if (method == "LogInAppPurchased" && copy.size() >= 4) {
+        LogInAppPurchased(copy[0], copy[1], copy[2], copy[3]);
+    } else if (method == "LogSingleItemCollected" && copy.size() >= 3) {
+        try {
+            LogSingleItemCollected(copy[0], copy[1], std::stoi(copy[2]));
+        } catch (const std::exception&) {
+            Engine::Log::Error("[ERR][ANALYTICS] LogSingleItemCollected: not an amount");
+        }
+    } else if (method == "LogJigsawCompleted" && !copy.empty()) {
         try {
             LogJigsawCompleted(std::stoi(copy[0]));
         } catch (const std::exception&) {
@@ -188,6 +200,87 @@ void AnalyticsFacade::Log(const std::string& method, std::vector<std::string> ar
     } else if (method == "ZenRushStarted") {
         Contain("ZenRushStarted", [&] { FirebaseLogger->LogZenRushStarted(); });
     }
+}
+
+namespace {
+
+// The price in the currency's minor units, rounded: USD 4.99 is 499. Currencies without a fraction keep whole units.
+int64_t MinorUnits(const std::string& price, const std::string& currency) {
+    double value = 0.0;
+    try {
+        value = std::stod(price);
+    } catch (const std::exception&) {
+        Engine::Log::Error("[ERR][ANALYTICS] A purchase price is not a number; reported as 0");
+        return 0;
+    }
+    if (!std::isfinite(value) || value < 0.0 || value > 1e9) {
+        return 0;
+    }
+    static constexpr const char* Whole[] = {"JPY", "KRW", "VND", "CLP", "ISK", "HUF", "TWD", "IDR", "UGX", "XAF"};
+    for (const char* c : Whole) {
+        if (currency == c) {
+            return std::llround(value);
+        }
+    }
+    return std::llround(value * 100.0);
+}
+
+} // namespace
+
+void AnalyticsFacade::LogInAppPurchased(const std::string& placement, const std::string& sku, const std::string& price,
+                                        const std::string& currency) {
+    if (!Ready()) {
+        return;
+    }
+    if (Tracker->IsIAPEventsDisabled()) {
+        if (ShowGenericFloater) {
+            ShowGenericFloater->Raise(QM::UI::GenericFloaterSpawnData(0.0f, "IAP Analytics Disabled"));
+        }
+        return;
+    }
+    Tracker->UpdateTotalIAPPurchased(sku);
+    const int64_t minor = MinorUnits(price, currency);
+    Contain("LogInAppPurchased", [&] { DDNALogger->LogTransactionEvent(placement, sku, sku, currency, minor); });
+    Contain("LogInAppPurchased", [&] { OALogger->LogInAppPurchased(placement, sku, price); });
+    if (!Tracker->IsIAPReportingDisabledAndroid()) {
+        Contain("LogInAppPurchased", [&] { AdjustLogger->LogInAppPurchased(sku, currency, price); });
+    }
+}
+
+void AnalyticsFacade::LogSingleItemCollected(const std::string& rewardDataName, const std::string& itemName,
+                                             int32_t amount) {
+    if (!Ready()) {
+        return;
+    }
+    Contain("LogSingleItemCollected",
+            [&] { DDNALogger->LogItemCollectedEvent(DDNARewardsData::Single(rewardDataName, itemName, amount)); });
+    Contain("LogSingleItemCollected", [&] { OALogger->ItemCollected(rewardDataName, itemName, amount); });
+}
+
+void AnalyticsFacade::RegisterAdEvents() {
+    AnalyticsSystem::RegisterAdEvents();
+    if (!Mediation || adEventsRegistered_) {
+        return;
+    }
+    // Once per run, when the mediation is ready; the subscriptions stay for the life of the game.
+    adEventsRegistered_ = true;
+    auto info = [](const std::string& unitId, const Platform::Ads::AdInfo& ad, const char* format) {
+        return AdInfo{ad.network, ad.placement, unitId, ad.placement, format, ad.revenue, ad.precision};
+    };
+    auto& rewarded = Mediation->RewardedEvents();
+    rewarded.RewardReceived.push_back(
+        [this, info](const std::string& unit, const Platform::Ads::AdReward&, const Platform::Ads::AdInfo& ad) {
+            RewardedAdRewardReceived(info(unit, ad, "REWARDED"));
+        });
+    rewarded.Displayed.push_back([this, info](const std::string& unit, const Platform::Ads::AdInfo& ad) {
+        RewardedWatched(info(unit, ad, "REWARDED"));
+        OnAdRevenuePaidEvent(unit, info(unit, ad, "REWARDED"));
+    });
+    auto& inter = Mediation->InterstitialEvents();
+    inter.Displayed.push_back([this, info](const std::string& unit, const Platform::Ads::AdInfo& ad) {
+        InterWatched(info(unit, ad, "INTER"));
+        OnAdRevenuePaidEvent(unit, info(unit, ad, "INTER"));
+    });
 }
 
 void AnalyticsFacade::LogJigsawCompleted(int32_t jigsawId) {

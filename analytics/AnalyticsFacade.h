@@ -2,6 +2,13 @@
 
 #include "analytics/AnalyticsSystem.h"
 
+namespace Platform::Ads {
+class IAdsMediation;
+}
+namespace QM::UI {
+class GameEventWithGenericFloaterData;
+}
+
 namespace QM::Analytics {
 
 class AnalyticsTracker;
@@ -35,6 +42,8 @@ public:
     AnalyticsGALogger* GALogger = nullptr;
     AnalyticsAdjustLogger* AdjustLogger = nullptr;
     AnalyticsOALogger* OALogger = nullptr;
+    Platform::Ads::IAdsMediation* Mediation = nullptr;
+    QM::UI::GameEventWithGenericFloaterData* ShowGenericFloater = nullptr;
 
     void LogCoinSinkEvent(const std::string& placement, int32_t coinsSpent, const std::string& itemName,
                           int32_t itemAmount) override;
@@ -50,11 +59,16 @@ public:
     void LogLowMemoryWarningEvent() override;
     void LevelRevived() override;
     void ExtraSlotRVWatched() override;
+    void RegisterAdEvents() override;
     void LogOALevelStep() override;
     void LogOALevelFail() override;
     // Reports that features make by name: "LogJigsawCompleted" (the finished-picture count) and "ZenRushStarted".
     void Log(const std::string& method, std::vector<std::string> args = {}) override;
     void LogJigsawCompleted(int32_t jigsawId);
+    // A purchase completed while its buyer waits: the SKU, its localized price as decimal text and its currency.
+    void LogInAppPurchased(const std::string& placement, const std::string& sku, const std::string& price,
+                           const std::string& currency);
+    void LogSingleItemCollected(const std::string& rewardDataName, const std::string& itemName, int32_t amount);
 
     // The ad handlers, in the order the ad mediation's callbacks are subscribed.
     void RewardedAdRewardReceived(const AdInfo& info);
@@ -64,6 +78,7 @@ public:
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
 
 private:
+    bool adEventsRegistered_ = false;
     bool Ready() const {
         return Tracker && DDNALogger && FirebaseLogger && FBLogger && GALogger && AdjustLogger && OALogger;
     }

@@ -15,7 +15,9 @@
 #include "engine/tween/Tweens.h"
 #include "gameplay/design/DesignRecords.h"
 #include "gameplay/tiles/TileList.h"
+#include "platform/ads/AdsMediation.h"
 #include "platform/analytics/AnalyticsServices.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
 
 #include <array>
 
@@ -159,6 +161,8 @@ void AnalyticsInstaller::Wire(QM::Application::InstallContext& root) {
 
     auto* facade = root.Service<AnalyticsFacade>();
     facade->OALogger = &oa;
+    facade->Mediation = root.Service<Platform::Ads::IAdsMediation>();
+    facade->ShowGenericFloater = root.Find<QM::UI::GameEventWithGenericFloaterData>("ShowGenericFloater");
     facade->Tracker = &tracker;
     facade->DDNALogger = &ddna;
     facade->FirebaseLogger = &firebase;

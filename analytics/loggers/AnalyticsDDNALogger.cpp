@@ -150,6 +150,27 @@ void AnalyticsDDNALogger::LogCoinSinkEvent(const std::string& placement, int32_t
     LogEvent("transaction", p);
 }
 
+void AnalyticsDDNALogger::LogTransactionEvent(const std::string& placement, const std::string& title,
+                                              const std::string& sku, const std::string& currency, int64_t minorUnits) {
+    const int32_t level = Tracker->GetCurrentLevel();
+    nlohmann::ordered_json p;
+    p["missionID"] = std::to_string(level);
+    p["userLevel"] = level - 1;
+    p["softBalance"] = Tracker->GetCoins();
+    p["attempt"] = Tracker->GetLevelAttempts();
+    p["placement"] = placement.empty() ? std::string("Shop") : placement;
+    p["transactionName"] = title;
+    p["productID"] = sku;
+    p["transactionType"] = "PURCHASE";
+    DDNAProduct spent;
+    spent.hasRealCurrency = true;
+    spent.realCurrencyCode = currency;
+    spent.realCurrencyAmount = minorUnits;
+    p["productsSpent"] = spent.ToJson();
+    p["productsReceived"] = DDNAProduct{}.ToJson();
+    LogEvent("transaction", p);
+}
+
 void AnalyticsDDNALogger::LogItemCollectedEvent(const DDNARewardsData& rewardsData) {
     const int32_t level = Tracker->GetCurrentLevel();
     nlohmann::ordered_json p;

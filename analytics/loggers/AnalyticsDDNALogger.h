@@ -65,6 +65,9 @@ public:
     void LogCoinSinkEvent(const std::string& placement, int32_t coinsSpent, const std::string& itemName,
                           int32_t itemAmount);
     void LogItemCollectedEvent(const DDNARewardsData& rewardsData);
+    // A purchase: its placement ("Shop" when empty), title, SKU and price in the currency's minor units.
+    void LogTransactionEvent(const std::string& placement, const std::string& title, const std::string& sku,
+                             const std::string& currency, int64_t minorUnits);
     void LogPowerUpUsedEvent(const std::string& powerUpName);
     void LogUIInteractionEvent(const std::string& uiName, const std::string& uiAction, const std::string& uiPlacement,
                                const std::string& uiType);

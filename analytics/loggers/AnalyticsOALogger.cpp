@@ -257,6 +257,30 @@ void AnalyticsOALogger::LogEconomyEvent(const std::string& placement, int32_t co
            data);
 }
 
+void AnalyticsOALogger::LogInAppPurchased(const std::string& placement, const std::string& sku,
+                                          const std::string& price) {
+    if (!Tracker) {
+        return;
+    }
+    PlayerState(false);
+    double dollars = 0.0;
+    try {
+        dollars = std::stod(price);
+    } catch (const std::exception&) {
+    }
+    nlohmann::ordered_json data;
+    Lifetime(data, true);
+    data["jigsaws_completed"] = Read(JigsawsCompletedCount);
+    data["currentDay"] = Read(CurrentDay);
+    Report("inapp_purchase",
+           {{"purchaseName", sku},
+            {"spent", {{"realCurrency", {{"code", "USD"}, {"amount", dollars}}}}},
+            {"purchaseLocation", placement},
+            {"productId", sku},
+            {"receiptStatus", "undetermined"}},
+           data);
+}
+
 void AnalyticsOALogger::LogPowerUpUsed(const std::string& powerUpName) {
     Report("powerup_used",
            {{"purchaseName", powerUpName},

@@ -54,6 +54,7 @@ public:
     void LogEconomyEvent(const std::string& placement, int32_t coinsSpent, const std::string& itemName,
                          int32_t itemAmount);
     void LogPowerUpUsed(const std::string& powerUpName);
+    void LogInAppPurchased(const std::string& placement, const std::string& sku, const std::string& price);
     void ItemCollected(const std::string& placement, const std::string& itemName, int32_t amount);
     void LogUIINteractionEvent(const std::string& uiName, const std::string& uiAction, const std::string& uiPlacement,
                                const std::string& uiType);

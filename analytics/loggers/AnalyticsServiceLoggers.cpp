@@ -265,6 +265,9 @@ void AdjustEventCodes::Configure(const nlohmann::json& fields) {
     ReadText(data, "Level100HighRV", Level100HighRV);
     ReadText(data, "Level100LowRV", Level100LowRV);
     ReadText(data, "LowMemoryWarning", LowMemoryWarning);
+    ReadText(data, "IAPAllSKUToken", IAPAllSKUToken);
+    ReadText(data, "IAPValidToken", IAPValidToken);
+    ReadText(data, "IAPPurchaseToken", IAPPurchaseToken);
     if (auto it = data.find("Level100RVCount"); it != data.end() && it->is_number_integer()) {
         Level100RVCount = it->get<int32_t>();
     }
@@ -330,6 +333,34 @@ bool AnalyticsAdjustLogger::LogLevel100AdEvent(int32_t levelCompleted) {
     const int32_t watched = Tracker ? Tracker->GetTotalRVWatched() : 0;
     Send(watched < Codes->Level100RVCount ? Codes->Level100LowRV : Codes->Level100HighRV);
     return true;
+}
+
+void AnalyticsAdjustLogger::LogInAppPurchased(const std::string& sku, const std::string& currency,
+                                              const std::string& price) {
+    if (!Codes || !Service) {
+        return;
+    }
+    auto send = [this](const std::string& token, nlohmann::ordered_json extra) {
+        if (token.empty()) {
+            return;
+        }
+        extra["eventToken"] = token;
+        try {
+            Service->Record("event", extra);
+        } catch (const std::exception& e) {
+            Engine::Log::Info(std::string("Adjust event not sent: ") + e.what());
+        }
+    };
+    send(Codes->IAPValidToken, {{"productID", sku}});
+    send(Codes->IAPPurchaseToken, {{"productID", sku}});
+    Engine::Log::Info("Sending IAP Event: " + Codes->IAPPurchaseToken);
+    double revenue = 0.0;
+    try {
+        revenue = std::stod(price);
+    } catch (const std::exception&) {
+    }
+    send(Codes->IAPAllSKUToken, {{"productID", sku}, {"revenue", revenue}, {"currency", currency}});
+    Engine::Log::Info("Sending IAP Event: " + Codes->IAPAllSKUToken);
 }
 
 bool AnalyticsAdjustLogger::LogLowMemoryEvent() {

@@ -103,6 +103,9 @@ public:
     std::string Level100LowRV;
     int32_t Level100RVCount = 20;
     std::string LowMemoryWarning;
+    std::string IAPAllSKUToken;
+    std::string IAPValidToken;
+    std::string IAPPurchaseToken;
     std::vector<Row> LevelEventList;
     std::vector<Row> InterstitialEventList;
     std::vector<Row> RewardedEventList;
@@ -129,6 +132,8 @@ public:
     bool LogJigsawCompleted(int32_t jigsawCompleted);
     bool LogLevel100AdEvent(int32_t levelCompleted);
     bool LogLowMemoryEvent();
+    // The purchase events: valid, the SKU's own token when listed, purchase, and the all-SKU one with revenue.
+    void LogInAppPurchased(const std::string& sku, const std::string& currency, const std::string& price);
     void LogAdRevenueEvent(const std::string& adUnitId, const std::string& network, const std::string& placement,
                            double revenue);
 

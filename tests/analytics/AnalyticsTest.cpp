@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/analytics/AnalyticsServices.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,14 @@ protected:
         oa.OALastEventName = &lastEvent;
         oa.MagnetUsedThisLevel = &magnetsThisLevel;
         facade.OALogger = &oa;
+        purchases = Persisted<V::DBInt>("TotalIAPPurchaseCount");
+        tracker->TotalIAPPurchaseCount = purchases.get();
+        tracker->DisableIAPEvents = &iapDisabled;
+        tracker->DisableIAPReportingAndroid = &iapAndroidOff;
+        codes.IAPValidToken = "valid";
+        codes.IAPPurchaseToken = "purchase";
+        codes.IAPAllSKUToken = "allsku";
+        facade.ShowGenericFloater = &floater;
     }
 
     std::vector<std::string> Names(const std::string& service) const {
@@ -132,6 +141,10 @@ protected:
     AnalyticsGALogger ga;
     AnalyticsAdjustLogger adjust;
     AdjustEventCodes codes;
+    std::unique_ptr<V::DBInt> purchases;
+    V::Bool iapDisabled;
+    V::Int iapAndroidOff;
+    QM::UI::GameEventWithGenericFloaterData floater;
     AnalyticsOALogger oa;
     V::String lastEvent;
     V::Int magnetsThisLevel;
@@ -375,7 +388,41 @@ TEST_F(Facade, ThePublisherHearsTheWonLevelAsTheOneBeforeTheCounterAndSpendingFr
     EXPECT_EQ(services->Log().Of("publisher").back().params["received"]["items"][0]["type"], "collection");
 }
 
+TEST_F(Facade, PurchasesAreCountedFirstPricedInMinorUnitsAndHeldBackByTheirSwitches) {
+    std::vector<std::string> floaters;
+    struct Sink {
+        std::vector<std::string>* out;
+        void On(const QM::UI::GenericFloaterSpawnData& d) { out->push_back(d.Message); }
+    } sink{&floaters};
+    floater.Subscribe(&sink, &Sink::On);
+
+    facade.Log("LogInAppPurchased", {"", "coins_small", "4.99", "USD"});
+    EXPECT_EQ(purchases->GetValue(), 1);
+    const auto transaction = Events().back();
+    EXPECT_EQ(transaction.name, "transaction");
+    EXPECT_EQ(transaction.params["placement"], "Shop");
+    EXPECT_EQ(transaction.params["productsSpent"]["realCurrency"]["realCurrencyAmount"], 499);
+    EXPECT_EQ(Names("attribution"), (std::vector<std::string>{"valid", "purchase", "allsku"}));
+
+    services->Log().Clear();
+    iapAndroidOff.SetValue(1);
+    facade.Log("LogInAppPurchased", {"shop", "coins_small", "4.99", "USD"});
+    EXPECT_TRUE(Names("attribution").empty()) << "every service but the attribution purchase events";
+    EXPECT_EQ(Events().size(), 1u);
+
+    services->Log().Clear();
+    iapDisabled.SetValue(true);
+    facade.Log("LogInAppPurchased", {"shop", "coins_small", "4.99", "USD"});
+    EXPECT_TRUE(services->Log().Events().empty());
+    EXPECT_EQ(purchases->GetValue(), 2) << "a refused purchase changes no counter";
+    EXPECT_EQ(floaters, (std::vector<std::string>{"IAP Analytics Disabled"}));
+}
+
 TEST(PublisherLogger, RewardedPlacementsOutsideTheFourAreCountedButNotListed) {
+    std::unique_ptr<V::DBInt> purchases;
+    V::Bool iapDisabled;
+    V::Int iapAndroidOff;
+    QM::UI::GameEventWithGenericFloaterData floater;
     AnalyticsOALogger oa;
     oa.RewardVideoCollectEvent("premium_slot", "net");
     oa.RewardVideoCollectEvent("elsewhere", "net");
