@@ -253,6 +253,7 @@ std::unique_ptr<Object> BuildTileUnlock(const LevelPopupAssets& a) {
     image->SetRaycastTarget(false);
     Object* coinLine = ViewBuilder::Box(panel, "CoinValue", {0.0f, -100.0f}, {760.0f, 90.0f});
     Engine::Text* coinText = ViewBuilder::Label(coinLine, "", 52.0f, Ink, Engine::TextAlignH::Center, true);
+    coinText->SetSpriteList({b.ArtSprite("coin")});
     Engine::Button* reveal = b.Button(panel, "RevealNowButton", {0.0f, -330.0f}, {560.0f, 180.0f}, "button_green");
     Caption(reveal->GetObject(), "Label", {50.0f, 6.0f}, {360.0f, 100.0f}, "COLLECT", 62.0f, Color::White());
     Emoji(b, reveal->GetObject(), "Film", {-190.0f, 6.0f}, {100.0f, 100.0f}, "1f3ac");
