@@ -21,6 +21,8 @@
 #include "live/liveops/LiveOpsTemplates.h"
 #include "live/dailylogin/DailyLogin.h"
 #include "live/dailylogin/DailyLoginTemplate.h"
+#include "live/spinwheel/SpinWheel.h"
+#include "live/spinwheel/SpinWheelTemplate.h"
 #include "live/zenrush/ZenRushTemplates.h"
 #include "meta/starchest/StarChestSpawnData.h"
 #include "live/zenrush/ZenRushViews.h"
@@ -36,6 +38,7 @@
 namespace QM::LiveOps {
 
 struct LiveOpsInstallState {
+    QM::SpinWheel::SpinWheelViewAssets wheel;
     QM::ZenRush::ZenRushViewAssets zen;
     QM::Meta::DailyLoginViewAssets login;
     LiveOpsContext context;
@@ -115,6 +118,43 @@ void LiveInstaller::Create(QM::Application::InstallContext& root) {
     root.Assets().Create<QM::Meta::DailyLoginState>("DailyLoginState");
     state_->login.Views = state_->builder.get();
     QM::Meta::RegisterDailyLoginTemplate(root.Templates(), state_->login);
+
+    // The spin wheel.
+    root.Assets().Create<QM::SpinWheel::SpinWheelCooldown>("SpinWheelTimer");
+    root.Assets().Create<V::DBBool>("SpinWheelTutorial");
+    root.Assets().Create<QM::SpinWheel::SpinWheelState>("SpinWheelState");
+    root.Assets().Create<GameEvent>("SpinWheelUsed");
+    root.Assets().Create<GameEvent>("SpinWheelRvPressed");
+    root.Assets().Create<V::String>("SpinWheelPlacementKey");
+    if (!root.Has("SpinWheelSounds")) {
+        root.Assets().Create<QM::Sounds::SpinWheelSounds>("SpinWheelSounds");
+    }
+    state_->wheel.Views = state_->builder.get();
+    QM::SpinWheel::RegisterSpinWheelTemplate(root.Templates(), state_->wheel);
+}
+
+void LiveInstaller::WireSpinWheel(QM::Application::InstallContext& root) {
+    auto* timer = root.Find<QM::SpinWheel::SpinWheelCooldown>("SpinWheelTimer");
+    timer->PremiumUser = root.Find<V::Bool>("PremiumUser");
+    auto* state = root.Find<QM::SpinWheel::SpinWheelState>("SpinWheelState");
+    auto* tutorial = root.Find<V::DBBool>("SpinWheelTutorial");
+    state->SetTemplateName("SpinWheelView");
+    state->EventWithCloseReason = Must<GameEventWithInt>(root, "SpinWheelViewClose");
+    state->PausesPreviousState = true;
+    state->SpinWheelTutorial = tutorial;
+    QM::SpinWheel::SpinWheelViewAssets& w = state_->wheel;
+    w.SpinWheelTutorial = tutorial;
+    w.Hint = root.Find<QM::Inventory::DBPowerUp>("MagnetPowerUp");
+    w.Shuffle = root.Find<QM::Inventory::DBPowerUp>("ShufflePowerUp");
+    w.Undo = root.Find<QM::Inventory::DBPowerUp>("UndoPowerUp");
+    w.Coins = root.Find<QM::Inventory::Coin>("Coins");
+    w.Sounds = root.Find<QM::Sounds::SpinWheelSounds>("SpinWheelSounds");
+    w.SpinWheelUsed = root.Find<GameEvent>("SpinWheelUsed");
+    w.SpinWheelRvPressed = root.Find<GameEvent>("SpinWheelRvPressed");
+    w.RewardedAd = root.Find<Keel::Ads::RewardedAd>("RewardedAd");
+    w.PlacementKey = root.Find<V::String>("SpinWheelPlacementKey");
+    w.State = state;
+    w.Timer = timer;
 }
 
 void LiveInstaller::WireDailyLogin(QM::Application::InstallContext& root) {
@@ -214,6 +254,7 @@ void LiveInstaller::Wire(QM::Application::InstallContext& root) {
     a.RewardState = rewards;
     WireZenRush(root);
     WireDailyLogin(root);
+    WireSpinWheel(root);
 }
 
 void LiveInstaller::WireZenRush(QM::Application::InstallContext& root) {

@@ -22,6 +22,7 @@ public:
 private:
     void WireZenRush(QM::Application::InstallContext& root);
     void WireDailyLogin(QM::Application::InstallContext& root);
+    void WireSpinWheel(QM::Application::InstallContext& root);
     std::unique_ptr<LiveOpsInstallState> state_;
 };
 

@@ -203,3 +203,40 @@ TEST_F(DailyLoginScreens, TheLoginPopupAtBootPaysItsCoinsAndLeadsToTheMainMenu) 
 }
 
 } // namespace
+
+namespace {
+
+// A level-12 player with lives goes straight into the level, where the wheel's button is unlocked.
+class SpinWheelScreens : public Screens {
+protected:
+    void Seed() override {
+        WriteSave([](Platform::IPreferenceStore& store) { store.SetInt("GameLevel", 12); });
+    }
+};
+
+TEST_F(SpinWheelScreens, TheTutorialSpinOfTheWheelInALevel) {
+    auto* level = root->Find<QM::GamePlay::NormalGameState>("NormalGameState");
+    ASSERT_TRUE(RunUntil([&] { return level->IsLevelReady(); }, 30.0f));
+    RunFor(1.0f);
+    Engine::Object* button = nullptr;
+    for (size_t i = 0; i < app.Runtime().SceneCount() && !button; ++i) {
+        button = app.Runtime().SceneAt(i)->FindDeep("SpinWheelButton");
+    }
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Tap(button->Path()));
+    ASSERT_TRUE(RunUntil([this] { return Shown("Boot/Popups/SpinWheelView"); }, 10.0f));
+    RunFor(1.0f);
+    auto* coins = root->Find<Keel::Variables::DBInt>("Coins");
+    const int before = coins->GetValue();
+    ASSERT_TRUE(Tap("Boot/Popups/SpinWheelView/Panel/PlayButton"));
+    ASSERT_TRUE(RunUntil([this] { return Shown("Boot/Popups/SpinWheelView/Panel/Reward/ClaimButton"); }, 10.0f));
+    RunFor(0.6f);
+    Shoot("spin_wheel_after_spin");
+    ASSERT_TRUE(Tap("Boot/Popups/SpinWheelView/Panel/Reward/ClaimButton"));
+    ASSERT_TRUE(RunUntil([this] { return !Shown("Boot/Popups/SpinWheelView"); }, 10.0f));
+    RunFor(1.0f);
+    EXPECT_EQ(coins->GetValue(), before + 5);
+    EXPECT_FALSE(root->Find<Keel::Variables::DBBool>("SpinWheelTutorial")->GetValue());
+}
+
+} // namespace
