@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace QM::Testing {
@@ -229,7 +230,8 @@ TEST_F(PowerUps, AShuffleMovesImagesBetweenBoardTilesAndKeepsTheCountOfEach) {
     const TileType* paint[] = {A, A, A, B, B, B, C, C, C, D, D};
     for (Tile* t : p.rig.assets->BoardTiles.list) {
         ++after[t->GetTileType()];
-        changed += t->GetTileType() != paint[t->BoardIndex()] ? 1 : 0;
+        const auto index = static_cast<size_t>(t->BoardIndex());
+        changed += index < std::size(paint) && t->GetTileType() != paint[index] ? 1 : 0;
     }
     EXPECT_EQ(after, before);
     EXPECT_GT(changed, 0);
