@@ -70,18 +70,25 @@ void LevelCompleteStarChestPanel::SetupUI() {
 }
 
 void LevelCompleteStarChestPanel::SetStarsText() {
+    const int32_t level = Get(GameLevel) - 1;
+    const int32_t stars = Get(StarsAttained);
+    if (!levelsPlayedData) {
+        Engine::Log::Error("[ERR][STARS] No best-stars record: the stars of level " + std::to_string(level) +
+                           " are not kept");
+        return;
+    }
+    if (!levelsPlayedData->CanGiveStars(level, stars)) {
+        return;
+    }
+    // The best-stars record is the player's own progress: it is written before, and whatever becomes of, the
+    // chest track's step.
+    const int32_t delta = levelsPlayedData->GetDeltaStarsCount(level, stars);
+    levelsPlayedData->AddLevel(level, stars);
     try {
-        const int32_t level = Get(GameLevel) - 1;
-        const int32_t stars = Get(StarsAttained);
-        if (!levelsPlayedData || !levelsPlayedData->CanGiveStars(level, stars)) {
-            return;
-        }
         if (!StarChestModuleData || !StarChestDataIndex || !StarChestStarsCount) {
             throw std::logic_error("the star-chest panel is not wired");
         }
-        const int32_t delta = levelsPlayedData->GetDeltaStarsCount(level, stars);
         const int32_t required = StarChestModuleData->StarsRequiredAt(StarChestDataIndex->GetValue());
-        levelsPlayedData->AddLevel(level, stars);
         StarChestStarsCount->ApplyChange(delta);
         if (StarChestStarsCount->GetValue() >= required) {
             if (CreditStarsAmount) {

@@ -51,7 +51,11 @@ std::string LevelPlayedDataList::ToJson() const {
 }
 
 void LevelsPlayedData::Load() {
-    if (!LevelStarData || LevelStarData->GetValue().empty()) {
+    if (!LevelStarData) {
+        return;
+    }
+    _knownText = LevelStarData->GetValue();
+    if (_knownText->empty()) {
         return;
     }
     LevelsList = LevelPlayedDataList::FromJson(LevelStarData->GetValue());
@@ -63,11 +67,21 @@ void LevelsPlayedData::Load() {
 
 void LevelsPlayedData::Save() {
     if (LevelStarData) {
-        LevelStarData->SetValue(List().ToJson());
+        std::string text = List().ToJson();
+        LevelStarData->SetValue(text);
+        _knownText = std::move(text);
+    }
+}
+
+void LevelsPlayedData::Refresh() {
+    if (LevelStarData && (!_knownText || LevelStarData->GetValue() != *_knownText)) {
+        LevelsList.reset();
+        Load();
     }
 }
 
 LevelPlayedDataList& LevelsPlayedData::List() {
+    Refresh();
     if (!LevelsList) {
         LevelsList.emplace();
     }

@@ -27,7 +27,8 @@ struct LevelPlayedDataList {
 };
 
 // The best star count of every completed level, in one persisted JSON text. Entries are found by their level
-// number, so a level completed out of order still keeps its own entry.
+// number, so a level completed out of order still keeps its own entry. The text is read again whenever it no longer
+// holds what was last read or written (a server copy restored it), so a win never writes a stale list over it.
 class LevelsPlayedData : public Keel::Asset {
 public:
     std::optional<LevelPlayedDataList> LevelsList;
@@ -44,8 +45,11 @@ public:
     int32_t GetDeltaStarsCount(int32_t levelNumber, int32_t starsAttained);
 
 private:
+    void Refresh();
     LevelStarsInfo* Entry(int32_t levelNumber);
     LevelPlayedDataList& List();
+
+    std::optional<std::string> _knownText;
 };
 
 } // namespace QM::GamePlay

@@ -19,8 +19,11 @@
 #include "gameplay/tiles/TileType.h"
 #include "gameplay/tiles/statemachine/TileStates.h"
 #include "platform/IPreferenceStore.h"
+#include "platform/SqlitePreferenceStore.h"
+#include "social/kit/SocialFeatureEvents.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -455,6 +458,86 @@ TEST(ShellEndToEnd, StartsWithASavedLevelAndResumesIt) {
 
     EXPECT_EQ(player.Board().list.size(), boardLeft);
     EXPECT_EQ(again.app.Finish(), 0);
+}
+
+// Answers the social kit's start-up with a fixed server copy before the game's own server connection is asked.
+class ServerCopy {
+public:
+    explicit ServerCopy(std::string copy) : copy_(std::move(copy)) {
+        using namespace Brannock::SocialFeature;
+        SocialFeatureEvents::OnInitializeSdk.Add(SignatureMethod4::Bind(this, &ServerCopy::Answer));
+    }
+    ~ServerCopy() {
+        using namespace Brannock::SocialFeature;
+        SocialFeatureEvents::OnInitializeSdk.Remove(SignatureMethod4::Bind(this, &ServerCopy::Answer));
+    }
+
+private:
+    void Answer(const Brannock::SocialFeature::LoadGameDataCallback& callback) {
+        if (callback) {
+            callback(Brannock::SocialFeature::LoadGameData(1.0f, true, copy_));
+        }
+    }
+    std::string copy_;
+};
+
+// Wins the level the program is in by the solver's taps and waits for the level-complete view.
+void WinTheLevel(Program& program, Player& player) {
+    auto* level = dynamic_cast<QM::GamePlay::NormalGameState*>(program.screens->level);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(player.RunUntil([&] { return program.screens->machine->CurrentState == level && level->IsLevelReady(); },
+                                30.0f));
+    QM::Testing::BoardSolver solver(player.Board());
+    auto order = solver.Solve();
+    ASSERT_TRUE(order.has_value());
+    std::vector<QM::Tiles::Tile*> tiles = player.Board().list;
+    for (int index : *order) {
+        ASSERT_TRUE(player.TapTile(tiles[static_cast<size_t>(index)])) << "tile " << index;
+    }
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/LevelCompleteView"); }, 20.0f));
+    player.RunFor(4.0f);
+}
+
+std::string StoredText(const Frontend::LaunchOptions& options, const char* key) {
+    Platform::SqlitePreferenceStore store(std::filesystem::path(options.profileDir) / "prefs.sqlite");
+    return store.GetString(key, "<none>");
+}
+
+// The best stars of a won level reach the profile, and a history restored from the server at boot is extended by
+// the next win, never replaced by a list of one.
+TEST(ShellEndToEnd, AWinRecordsTheLevelsBestStarsAndARestoredHistoryIsKept) {
+    Engine::Log::SetStderrEnabled(false);
+    Engine::LogCapture log;
+    const Frontend::LaunchOptions first = Headless("e2e_stars");
+    {
+        Program program;
+        ASSERT_TRUE(program.Start(first, true));
+        Player player{program.app, *program.root};
+        WinTheLevel(program, player);
+        EXPECT_EQ(program.app.Finish(), 0);
+    }
+    EXPECT_EQ(StoredText(first, "LevelStarData"), R"({"List":[{"LevelNumber":1,"StarsAttainedCount":3}]})");
+    EXPECT_FALSE(log.Contains("unknown sorting layer")) << "every layer the level draws on exists";
+
+    // A new device: the server's copy of a player at level 3 is restored at boot.
+    const Frontend::LaunchOptions second = Headless("e2e_stars_restored");
+    const std::string history = R"({"List":[{"LevelNumber":1,"StarsAttainedCount":3},{"LevelNumber":2,"StarsAttainedCount":1}]})";
+    ServerCopy copy(nlohmann::json({{"GameLevel", 3}, {"LevelStarData", history}}).dump());
+    {
+        Program program;
+        ASSERT_TRUE(program.Start(second, true));
+        Player player{program.app, *program.root};
+        WinTheLevel(program, player);
+        EXPECT_EQ(TextOf(player.Find("Boot/Popups/LevelCompleteView/MainPanel/LevelNumber")), "Level 3");
+        EXPECT_EQ(program.app.Finish(), 0);
+    }
+    const auto stored = nlohmann::json::parse(StoredText(second, "LevelStarData"), nullptr, false);
+    ASSERT_TRUE(stored.is_object());
+    ASSERT_EQ(stored["List"].size(), 3u) << stored.dump();
+    EXPECT_EQ(stored["List"][0], nlohmann::json({{"LevelNumber", 1}, {"StarsAttainedCount", 3}}));
+    EXPECT_EQ(stored["List"][1], nlohmann::json({{"LevelNumber", 2}, {"StarsAttainedCount", 1}}));
+    EXPECT_EQ(stored["List"][2]["LevelNumber"], 3);
+    EXPECT_GE(stored["List"][2]["StarsAttainedCount"], 1);
 }
 
 } // namespace

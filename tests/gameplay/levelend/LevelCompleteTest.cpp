@@ -160,6 +160,16 @@ TEST_F(LevelComplete, AMissingTrackStepShowsTheFallbackCountAndChangesNothing) {
     Step(3.0f);
     EXPECT_EQ(starCount.GetValue(), 5);
     EXPECT_EQ(Find<Engine::Text>("MainPanel/StarChest/StarsText")->GetText(), "0 / 30");
+    // The best-stars record does not depend on the chest track.
+    EXPECT_EQ(stars.GetValue(), R"({"List":[{"LevelNumber":2,"StarsAttainedCount":3}]})");
+}
+
+TEST_F(LevelComplete, WithNoChestTrackTheWinIsStillRecordedAsTheLevelsBest) {
+    track.thresholds.clear(); // every step read throws, like the game's empty track
+    OpenAfterWinning(1, 3);
+    Step(3.0f);
+    EXPECT_EQ(stars.GetValue(), R"({"List":[{"LevelNumber":1,"StarsAttainedCount":3}]})");
+    EXPECT_EQ(store.GetString("RigLevelStars", ""), stars.GetValue());
 }
 
 TEST_F(LevelComplete, OnlyContinueShowsUntilTheJigsawMayShowHere) {

@@ -157,3 +157,25 @@ TEST(BestStars, OnlyStarsBeyondTheBestAreCreditedAndLevelsAreFoundByNumber) {
     EXPECT_TRUE(best.CanGiveStars(5, 1)) << "a damaged record reads as empty";
     Keel::Variables::DBManager::Reset();
 }
+
+// A server copy restored after the record was read replaces its text: the next win extends the restored history
+// instead of writing the list read before the restore over it.
+TEST(BestStars, ARestoredTextIsReadAgainBeforeTheNextWinIsRecorded) {
+    Keel::Variables::DBManager::Reset();
+    Platform::MemoryPreferenceStore store;
+    Keel::Variables::DBManager::SetStore(&store);
+    Keel::Variables::DBString text;
+    text.Key = "LevelStarData";
+    LevelsPlayedData best;
+    best.LevelStarData = &text;
+    best.Load();
+    EXPECT_TRUE(best.CanGiveStars(1, 1));
+
+    text.SetValue(R"({"List":[{"LevelNumber":1,"StarsAttainedCount":3},{"LevelNumber":2,"StarsAttainedCount":1}]})");
+    EXPECT_FALSE(best.CanGiveStars(1, 3)) << "the restored best of level 1 counts";
+    EXPECT_EQ(best.GetDeltaStarsCount(2, 3), 2);
+    best.AddLevel(3, 2);
+    EXPECT_EQ(text.GetValue(), R"({"List":[{"LevelNumber":1,"StarsAttainedCount":3},)"
+                               R"({"LevelNumber":2,"StarsAttainedCount":1},{"LevelNumber":3,"StarsAttainedCount":2}]})");
+    Keel::Variables::DBManager::Reset();
+}
