@@ -221,7 +221,7 @@ void SplashState::ServerCallback(const Brannock::SocialFeature::LoadGameData& da
     bool haveCopy = false;
     if (!nonEmpty || emptyObject) {
         Engine::Log::Error(std::string("[DEBUG][ERR] Failed to retrieve user state from server. || Null ") +
-                           (nonEmpty ? "True" : "False") + " || Empty " + (emptyObject ? "True" : "False"));
+                           (nonEmpty ? "False" : "True") + " || Empty " + (emptyObject ? "True" : "False"));
     } else {
         object = nlohmann::ordered_json::parse(*userState, nullptr, false);
         if (object.is_discarded() || !object.is_object()) {

@@ -1,11 +1,14 @@
 #include "core/inventory/Inventory.h"
 
 #include "analytics/AnalyticsSystem.h"
+#include "core/inventory/CounterMath.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace QM::Inventory {
 
@@ -13,14 +16,14 @@ void Coin::Add(const std::string& placement, int32_t coinAmount, bool canPlayCoi
     if (canPlayCoinRewardAnimation && StartCoinAnimation) {
         StartCoinAnimation->Invoke();
     }
-    ApplyChange(coinAmount);
+    SetValue(SaturatingAdd(Value, coinAmount, "Coins"));
     if (Analytics) {
         Analytics->LogCoinSourceEvent(coinAmount, placement);
     }
 }
 
 void Coin::Remove(const std::string& placement, int32_t coinAmount) {
-    ApplyChange(-coinAmount);
+    SetValue(SaturatingAdd(Value, -static_cast<int64_t>(coinAmount), "Coins"));
     InvokeCoinValueUpdated();
     if (Analytics) {
         Analytics->LogCoinSinkEvent("NormalGameplay", coinAmount, placement, 1);
@@ -34,11 +37,11 @@ void Coin::InvokeCoinValueUpdated() {
 }
 
 void DBPowerUp::Add(int32_t powerupAmount, bool /*isInAppReward*/) {
-    ApplyChange(powerupAmount);
+    SetValue(SaturatingAdd(Value, powerupAmount, Key.empty() ? name() : Key));
 }
 
 void DBPowerUp::Remove(int32_t powerupAmount) {
-    ApplyChange(-powerupAmount);
+    SetValue(SaturatingAdd(Value, -static_cast<int64_t>(powerupAmount), Key.empty() ? name() : Key));
 }
 
 int32_t InAppTime::GetValue() const {
@@ -69,9 +72,20 @@ bool IAPPurchasesRecord::Init() {
     auto it = parsed.find("LevelsList");
     if (it != parsed.end() && it->is_array()) {
         for (const auto& level : *it) {
-            if (level.is_number_integer()) {
-                PurchaseInfoData.LevelsList.push_back(level.get<int32_t>());
+            if (!level.is_number_integer()) {
+                continue;
             }
+            // Read wide first: a level outside the 32-bit range would otherwise come back as a different level.
+            const bool fits = level.is_number_unsigned()
+                                  ? level.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                                  : level.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                        level.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+            if (!fits) {
+                Engine::Log::Error("[ERR][IAP] Purchase record level " + level.dump() +
+                                   " is outside the 32-bit range; skipped");
+                continue;
+            }
+            PurchaseInfoData.LevelsList.push_back(level.get<int32_t>());
         }
     }
     return true;

@@ -74,30 +74,37 @@ Engine::Routine UIViewState::Init(Keel::StateMachine::IState* listener) {
 
 Engine::Routine UIViewState::Execute() {
     co_await State::Execute();
-    if (UIView* v = LiveView()) {
-        co_await v->Show(false);
+    // A popup whose view could not be made showed nothing, so it reports neither an open nor a close.
+    UIView* v = LiveView();
+    if (!v) {
+        co_return;
     }
+    co_await v->Show(false);
     Report("Open");
 }
 
 Engine::Routine UIViewState::Exit() {
-    if (UIView* v = LiveView()) {
+    UIView* v = LiveView();
+    const bool shown = v != nullptr;
+    if (v) {
         co_await v->Hide(true);
     }
     view = nullptr;
     viewObject_.Reset();
     co_await State::Exit();
-    if (!CanOverrideAnalytics) {
+    if (shown && !CanOverrideAnalytics) {
         Report("ButtonPress_Close");
     }
 }
 
 Engine::Routine UIViewState::Pause() {
-    if (UIView* v = LiveView()) {
+    UIView* v = LiveView();
+    const bool shown = v != nullptr;
+    if (v) {
         co_await v->Hide(false);
     }
     co_await State::Pause();
-    if (!CanOverrideAnalytics) {
+    if (shown && !CanOverrideAnalytics) {
         Report("ButtonPress_Close");
     }
 }
@@ -106,11 +113,14 @@ Engine::Routine UIViewState::Resume() {
     if (!LiveView()) {
         CreateView();
     }
-    if (UIView* v = LiveView()) {
+    UIView* v = LiveView();
+    if (v) {
         co_await v->Show(true);
     }
     co_await State::Resume();
-    Report("Open");
+    if (v) {
+        Report("Open");
+    }
 }
 
 Engine::Routine UIViewState::Cleanup() {

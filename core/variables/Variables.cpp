@@ -70,10 +70,12 @@ void ReadField(const nlohmann::json& fields, const char* member, Engine::Vec2& o
     if (it == fields.end()) {
         return;
     }
-    if (it->is_object() && (*it)["x"].is_number() && (*it)["y"].is_number()) {
-        out = {(*it)["x"].get<float>(), (*it)["y"].get<float>()};
-    } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    const auto& v = *it;
+    // Members are looked up, never indexed: indexing a missing member of a read-only object is undefined.
+    if (v.is_object() && v.contains("x") && v.contains("y") && v.at("x").is_number() && v.at("y").is_number()) {
+        out = {v.at("x").get<float>(), v.at("y").get<float>()};
+    } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+        out = {v[0].get<float>(), v[1].get<float>()};
     } else {
         WrongType(asset, member, "a pair {x, y}");
     }
@@ -85,9 +87,9 @@ void ReadField(const nlohmann::json& fields, const char* member, Engine::Vec3& o
         return;
     }
     const auto& v = *it;
-    if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number()) {
-        out = {v["x"].get<float>(), v["y"].get<float>(),
-               v.contains("z") && v["z"].is_number() ? v["z"].get<float>() : 0.0f};
+    if (v.is_object() && v.contains("x") && v.contains("y") && v.at("x").is_number() && v.at("y").is_number()) {
+        out = {v.at("x").get<float>(), v.at("y").get<float>(),
+               v.contains("z") && v.at("z").is_number() ? v.at("z").get<float>() : 0.0f};
     } else if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) {
         out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     } else {

@@ -249,7 +249,12 @@ void TileTrayView::ExtraSlotButtonClicked() {
     const bool gotFree = HasGottenFreeSlot && HasGottenFreeSlot->GetValue();
     if (unlocked && level >= unlock && gotFree) {
         if (RewardedAd) {
-            RewardedAd->Show(PlacementKey ? PlacementKey->GetValue() : std::string(), this);
+            Keel::Ads::AdReward reward;
+            reward.AdPlacement = PlacementKey ? PlacementKey->GetValue() : std::string();
+            reward.RewardName = ExtraSlotRewardName;
+            reward.RewardType = ExtraSlotRewardType;
+            reward.RewardAmount = 1;
+            RewardedAd->Show(reward, this);
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "meta/lives/EnergyHelpers.h"
 
 #include "core/helpers/DateTimeExtensions.h"
+#include "core/inventory/CounterMath.h"
 #include "engine/Log.h"
 #include "meta/lives/EnergyEventManager.h"
 #include "meta/lives/EnergySystem.h"
@@ -172,7 +173,7 @@ void LimitedEnergyHelper::AddEnergy(int n) {
     if (!EnergySystem) {
         return;
     }
-    const int32_t count = Count() + n;
+    const int32_t count = QM::Inventory::SaturatingAdd(Count(), n, "EnergyCount");
     if (count >= Max()) {
         SetCount(Max());
         SetCounter(0);

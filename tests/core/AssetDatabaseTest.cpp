@@ -41,3 +41,33 @@ TEST(AssetDatabase, ContentFillsFieldsAndBadFilesKeepBuiltInDefaultsWithALoggedE
     EXPECT_EQ(db.Find<Keel::Variables::Int>("Lives"), &lives);
     std::filesystem::remove_all(root);
 }
+
+// Pairs and triples with a missing or mistyped member keep the built-in value with a logged error.
+TEST(AssetDatabase, IncompleteVectorsInContentKeepTheBuiltInValue) {
+    struct Case {
+        const char* json;
+        bool read;
+    };
+    const Case cases[] = {
+        {R"({"x": 3, "y": 4})", true}, {R"([3, 4])", true},        {R"({"x": 3})", false},
+        {R"({"y": 4})", false},        {R"({"x": 3, "y": "4"})", false}, {R"([3])", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Engine::LogCapture log;
+        Engine::Vec2 pair{1.0f, 2.0f};
+        Engine::Vec3 triple{1.0f, 2.0f, 5.0f};
+        const auto fields = nlohmann::json::parse(std::string("{\"P\":") + c.json + "}");
+        Keel::Variables::ReadField(fields, "P", pair, "Case");
+        Keel::Variables::ReadField(fields, "P", triple, "Case");
+        if (c.read) {
+            EXPECT_FLOAT_EQ(pair.x, 3.0f);
+            EXPECT_FLOAT_EQ(pair.y, 4.0f);
+        } else {
+            EXPECT_FLOAT_EQ(pair.x, 1.0f);
+            EXPECT_FLOAT_EQ(pair.y, 2.0f);
+            EXPECT_FLOAT_EQ(triple.x, 1.0f);
+            EXPECT_TRUE(log.Contains("Case: member \"P\" is not a pair {x, y}"));
+        }
+    }
+}

@@ -2,6 +2,9 @@
 
 #include "analytics/AnalyticsSystem.h"
 #include "core/inventory/Inventory.h"
+#include "engine/Log.h"
+
+#include <limits>
 
 using namespace QM::Inventory;
 
@@ -89,4 +92,41 @@ TEST_F(Inventory, PowerUpAddRaisesOnce) {
     magnets->Add(2, true);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(magnets->GetValue(), 2);
+}
+
+// Balances stop at the ends of the 32-bit range with a logged error instead of wrapping round.
+TEST_F(Inventory, CountersSaturateAtTheThirtyTwoBitRange) {
+    constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+    constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+    auto coins = Make<Coin>("Coins");
+    auto magnets = Make<MagnetPowerUp>("Magnets");
+    coins->OnEnable();
+    magnets->OnEnable();
+    Engine::LogCapture log;
+    coins->SetValue(Max - 5);
+    coins->Add("Chest", 10, false);
+    EXPECT_EQ(coins->GetValue(), Max);
+    coins->SetValue(Min + 1);
+    coins->Remove("Shop", Max);
+    EXPECT_EQ(coins->GetValue(), Min);
+    coins->SetValue(0);
+    coins->Remove("Shop", Min);
+    EXPECT_EQ(coins->GetValue(), Max) << "removing the most negative amount does not overflow its negation";
+    magnets->SetValue(Max);
+    magnets->Add(1, true);
+    EXPECT_EQ(magnets->GetValue(), Max);
+    magnets->Remove(3);
+    EXPECT_EQ(magnets->GetValue(), Max - 3);
+    EXPECT_TRUE(log.Contains("[ERR][INVENTORY] Coins"));
+    EXPECT_TRUE(log.Contains("outside the 32-bit range"));
+}
+
+TEST_F(Inventory, PurchaseRecordLevelsOutsideTheThirtyTwoBitRangeAreSkipped) {
+    auto record = Make<IAPPurchasesRecord>("IAPRecord");
+    record->OnEnable();
+    record->Value = R"({"LevelsList":[4, 4294967300, -2147483649, 18446744073709551615, 7]})";
+    Engine::LogCapture log;
+    EXPECT_TRUE(record->Init());
+    EXPECT_EQ(record->GetIAPLevelDistribution(), "[4, 7]");
+    EXPECT_TRUE(log.Contains("Purchase record level 4294967300 is outside the 32-bit range"));
 }

@@ -3,6 +3,7 @@
 #include "core/ui/UIConfig.h"
 #include "core/ui/UIView.h"
 #include "core/ui/UIViewState.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/scene/TemplateFactory.h"
 
@@ -147,4 +148,23 @@ TEST_F(PopupTest, ExitTakesTheSlidePlusATenthAndACleanedUpPopupGoesSilently) {
     Frames(3);
     EXPECT_FALSE(viewB);
     EXPECT_EQ(fsm.RunningState(), &menu);
+}
+
+TEST_F(PopupTest, APopupWithoutATemplateShowsNothingAndReportsNothing) {
+    Engine::LogCapture log;
+    a.templateName = "NoSuchPopup";
+    fsm.Transition(&toA);
+    Frames(10);
+    EXPECT_EQ(fsm.RunningState(), &a);
+    EXPECT_EQ(a.ViewObject(), nullptr);
+    EXPECT_TRUE(log.Contains("has no template \"NoSuchPopup\""));
+    fsm.Transition(&toB);
+    Frames(12);
+    fsm.ShouldResumePreviousState();
+    Frames(20);
+    Keel::StateMachine::Transition toMenu;
+    toMenu.ToState = &menu;
+    fsm.Transition(&toMenu);
+    Frames(20);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"PopupB:Open", "PopupB:ButtonPress_Close"}));
 }

@@ -23,12 +23,17 @@ class PlayingRewardedAd : public Keel::Ads::RewardedAd {
 public:
     int shows = 0;
     std::string placement;
+    Keel::Ads::AdReward reward;
     Keel::Ads::IFullScreenAd* listener = nullptr;
     bool Show(const std::string& p, Keel::Ads::IFullScreenAd* l) override {
         ++shows;
         placement = p;
         listener = l;
         return true;
+    }
+    bool Show(const Keel::Ads::AdReward& r, Keel::Ads::IFullScreenAd* l) override {
+        reward = r;
+        return Show(r.AdPlacement, l);
     }
 };
 
@@ -94,6 +99,9 @@ TEST_F(TrayView, OnLaterLevelsTheSlotCostsARewardedVideoAndOnlyAnEarnedOneGivesI
     PressExtraSlot();
     ASSERT_EQ(ad.shows, 1);
     EXPECT_EQ(ad.placement, h.level->ExtraSlotPlacementKey.GetValue());
+    EXPECT_EQ(ad.reward.RewardName, "premium_slot");
+    EXPECT_EQ(ad.reward.RewardType, "collection");
+    EXPECT_EQ(ad.reward.RewardAmount, 1);
     EXPECT_EQ(h.board->TrayLimit.GetValue(), 7);
     ad.listener->AdHidden(&ad, false, ad.placement);
     EXPECT_EQ(h.board->TrayLimit.GetValue(), 7) << "a video closed early gives nothing";
