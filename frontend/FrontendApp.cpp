@@ -99,6 +99,7 @@ bool FrontendApp::Start(const LaunchOptions& options, const GameHost& host) {
 #ifdef QM_HAVE_PLATFORM
     if (auto profile = Platform::Profile::Open(options.profileDir)) {
         p.profileDir = profile->Directory();
+        Platform::SecureOwnerOnlyFile(profile->LogPath(), true);
         p.logOpened = Engine::Log::OpenFile(profile->LogPath().string());
         p.preferences = std::make_unique<Platform::SqlitePreferenceStore>(profile->PreferencesPath());
     } else {
@@ -166,6 +167,9 @@ bool FrontendApp::Start(const LaunchOptions& options, const GameHost& host) {
     }
 
     p.ui = std::make_unique<Engine::UISystem>(rt);
+    // The game's sorting layers in drawing order: the board's own layer (its tiles' banners) above the default
+    // one, the tutorial spotlight above everything.
+    p.ui->Layers().SetOrder({"Default", "Tiles", "TutorialLayer"});
     p.ui->Renderer().SetAutoBuild(p.graphics != nullptr);
     Engine::InputSystem& uiInput = p.ui->Input();
     p.input =

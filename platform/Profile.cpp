@@ -120,6 +120,17 @@ std::optional<Profile> Profile::Open(std::string_view explicitDirectory) {
         Engine::Log::Error("[ERR][PROFILE] The profile path " + directory->string() + " is not a directory");
         return std::nullopt;
     }
+    // A folder that already existed (an old install, a --profile given by hand) may be open to others.
+    struct stat info {};
+    if (::stat(directory->c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+        if (::chmod(directory->c_str(), 0700) == 0) {
+            Engine::Log::Warning("[WARN][PROFILE] The profile directory " + directory->string() +
+                                 " was open to others; it is now readable by its owner only");
+        } else {
+            Engine::Log::Error("[ERR][PROFILE] Could not restrict the profile directory " + directory->string() +
+                               ": " + ErrnoText(errno));
+        }
+    }
     return Profile(std::move(*directory));
 }
 
@@ -143,6 +154,38 @@ std::filesystem::path Profile::ChildPath(std::string_view fileName) const {
         return {};
     }
     return directory_ / fileName;
+}
+
+bool SecureOwnerOnlyFile(const std::filesystem::path& path, bool create) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT || !create) {
+            return errno == ENOENT;
+        }
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            Engine::Log::Error("[ERR][FILE] Could not create " + path.string() + ": " + ErrnoText(errno));
+            return false;
+        }
+        if (fd >= 0) {
+            // The mode given to open is still narrowed by the umask, never widened; set it exactly.
+            const bool ok = ::fchmod(fd, 0600) == 0;
+            ::close(fd);
+            return ok;
+        }
+        if (::lstat(path.c_str(), &info) != 0) {
+            return false;
+        }
+    }
+    if (!S_ISREG(info.st_mode) || (info.st_mode & 077) == 0) {
+        return true;
+    }
+    if (::chmod(path.c_str(), 0600) != 0) {
+        Engine::Log::Error("[ERR][FILE] Could not restrict " + path.string() + ": " + ErrnoText(errno));
+        return false;
+    }
+    Engine::Log::Warning("[WARN][FILE] " + path.string() + " was open to others; it is now readable by its owner only");
+    return true;
 }
 
 bool WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text) {

@@ -43,6 +43,11 @@ private:
 bool WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text);  // mode 0600
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text); // mode 0644
 
+// Makes the file readable by its owner only: created empty with mode 0600 when missing and `create` is set, or
+// tightened to 0600 with a logged warning when an existing file is open to others. False with a logged error when
+// the file cannot be made or changed.
+bool SecureOwnerOnlyFile(const std::filesystem::path& path, bool create);
+
 // The whole file; nullopt when it is missing or unreadable (only the unreadable case is logged).
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 

@@ -1,5 +1,7 @@
 #include "platform/SqlitePreferenceStore.h"
 
+#include "platform/Profile.h"
+
 #include "engine/Log.h"
 
 #include <sqlite3.h>
@@ -130,6 +132,11 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& r
         return damaged ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
     };
 
+    // The save is the player's own: the file is made owner-only before SQLite opens it, and SQLite gives its
+    // journal files the database file's mode. Companions left wider by an earlier run are tightened too.
+    SecureOwnerOnlyFile(file_, true);
+    SecureOwnerOnlyFile(file_.string() + "-wal", false);
+    SecureOwnerOnlyFile(file_.string() + "-shm", false);
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         return fail(rc, "open");

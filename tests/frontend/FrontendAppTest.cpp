@@ -13,9 +13,12 @@
 #include "platform/SqlitePreferenceStore.h"
 #endif
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -131,3 +134,55 @@ TEST(FrontendApp, BadCommandLineExitsWithStatusTwo) {
 }
 
 } // namespace
+
+#ifdef QM_HAVE_PLATFORM
+// Every file the game keeps for the player is the player's only, also in a folder (and beside files) that an
+// earlier run or the player left open to others.
+TEST(FrontendApp, TheProfileFolderAndEveryFileInItAreOwnerOnly) {
+    for (bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "a wide folder that existed" : "a new folder");
+        Frontend::LaunchOptions options = Headless(existed ? "app_modes_old" : "app_modes_new", 3);
+        const std::filesystem::path dir = options.profileDir;
+        if (existed) {
+            std::filesystem::create_directories(dir);
+            ::chmod(dir.c_str(), 0755);
+            {
+                Platform::SqlitePreferenceStore earlier(dir / "prefs.sqlite");
+                earlier.SetInt("kept", 1);
+                earlier.Flush();
+            }
+            for (const char* name : {"prefs.sqlite", "quillmere.log"}) {
+                if (!std::filesystem::exists(dir / name)) {
+                    FILE* f = std::fopen((dir / name).c_str(), "a");
+                    std::fclose(f);
+                }
+                ::chmod((dir / name).c_str(), 0644);
+            }
+        }
+        {
+            Frontend::FrontendApp app;
+            ASSERT_TRUE(app.Start(options, [](Frontend::GameContext& context) {
+                context.preferences->SetString("probe", "value");
+                return context.preferences->Flush();
+            }));
+            while (app.RunFrame()) {
+            }
+            // Checked while the store is open, so its journal files are there too.
+            struct stat info {};
+            ASSERT_EQ(::stat(dir.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+            int files = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+                SCOPED_TRACE(entry.path().filename().string());
+                ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+                EXPECT_EQ(info.st_mode & 0777, 0600u);
+                ++files;
+            }
+            EXPECT_GE(files, 3) << "the store, its journal and the log";
+            EXPECT_EQ(app.Finish(), 0);
+        }
+        Platform::SqlitePreferenceStore reopened(dir / "prefs.sqlite");
+        EXPECT_EQ(reopened.GetInt("kept", 0), existed ? 1 : 0);
+    }
+}
+#endif
