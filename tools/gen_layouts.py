@@ -38,10 +38,10 @@ MAX_GRID_H = 11
 MAX_STACK = 4  # copies shift by at most 0.3 units
 INTRO_GUIDED = (24, 25, 26)
 
-# Half sides of the cover square the layouts are checked against, in twentieths: 0.5 is the content value (half a
-# tile); 0.55 and 0.75 make sure nothing relies on that exact value.
+# Half sides of the cover square the layouts are checked against, in twentieths: 0.75 is the content value (any
+# visible overlap of half a cell covers); 0.5 and 0.55 make sure nothing relies on that exact value.
 COVER_HALF_SIDES = (10, 11, 15)
-PRIMARY_HALF_SIDE = 10
+PRIMARY_HALF_SIDE = 15
 
 SERIES_COUNT = 160
 FALLBACK_NAME = "layout101"
@@ -1374,7 +1374,7 @@ def self_test():
     # Half-open cover square: a cover on the upper edge does not count, one on the lower edge does.
     upper = build_board(lay((1, 1, [(0, 0, 1, 0)]), (2, 1, [(1, 0, 1, 0)])))
     lower = build_board(lay((2, 1, [(1, 0, 1, 0)]), (1, 1, [(0, 0, 1, 0)])))
-    if covers_of(upper, PRIMARY_HALF_SIDE)[0] or covers_of(lower, PRIMARY_HALF_SIDE)[0] != [1]:
+    if covers_of(upper, HALF)[0] or covers_of(lower, HALF)[0] != [1]:
         problems.append("half-open cover test")
     # Layouts the checker must refuse, each for its own reason.
     row = [(0, 0, 1, 0), (1, 0, 1, 0), (2, 0, 1, 0)]

@@ -41,7 +41,7 @@ void Tile::Init(const Layouts::LayoutTile& layoutTile, int32_t layerIndex, int32
     _info.Position = GetObject()->LocalPosition();
     _info.LayoutIndex = layoutTile.index;
     _info.GridPosition = {_info.Position.x, _info.Position.y};
-    const float b = (_ref && _ref->TileConstants) ? _ref->TileConstants->TileBoundingSize : 0.5f;
+    const float b = (_ref && _ref->TileConstants) ? _ref->TileConstants->TileBoundingSize : 0.75f;
     _info.OverlappingRect = {_info.GridPosition.x - b, _info.GridPosition.y - b, 2.0f * b, 2.0f * b};
 }
 

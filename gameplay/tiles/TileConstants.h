@@ -14,7 +14,7 @@ public:
     std::string EnchantedGarden;
     std::string JapaneseGarden;
     float TileUnitSize = 1.0f;
-    float TileBoundingSize = 0.5f;
+    float TileBoundingSize = 0.75f;
     float TintAlpha = 0.45f;
     float TintAlphaDuration = 0.2f;
     float MoveSpeed = 24.0f;

@@ -49,6 +49,7 @@ struct BoardScene {
     Engine::UISystem* ui = nullptr;
     Engine::Runtime* runtime = nullptr;
     QM::GamePlay::TileLevel* level = nullptr;
+    std::string layout = "layout040";
 
     bool Build(Frontend::GameContext& context) {
         runtime = &context.runtime;
@@ -69,7 +70,7 @@ struct BoardScene {
         assets->GameLevel.SetValue(8);
         state = std::make_unique<NoVerdict>(assets->BoardTiles);
         level = assets->CreateLevelObject(scene);
-        auto layers = assets->LayoutTileGeneration.Generate(level->GetObject(), "layout040");
+        auto layers = assets->LayoutTileGeneration.Generate(level->GetObject(), layout);
         QM::Meta::AlgoDifficultyData algo;
         algo.SetVarietyMax = 10;
         algo.SetCountOneProbability = 0.2f;
@@ -157,6 +158,53 @@ TEST(BoardScreenshot, ABoardInPlayWithTilesInTheTrayAndOneInFlight) {
     QM::Layouts::LayoutText::SetResources(nullptr);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
+}
+
+// Two tiles of one layer, each half under one tile of the layer above (its upper right and its upper left):
+// both are covered and drawn dimmed, only the upper tile is free.
+TEST(BoardScreenshot, ATilePairHalfUnderOneUpperTileIsDimmedOnBothSides) {
+    const std::filesystem::path out = std::filesystem::path(QM_SCREENSHOT_DIR);
+    std::filesystem::create_directories(out / "profile");
+    const std::filesystem::path file = out / "half_overlap_pair.png";
+    std::filesystem::remove(file);
+    QM::Layouts::LayoutText::SetSource([](const std::string& name) -> std::optional<std::string> {
+        if (name != "halfpair") {
+            return std::nullopt;
+        }
+        return std::string(R"({"layers":[{"tiles":[{"index":{"x":1,"y":1},"stack":0,"stackDirection":0},)"
+                           R"({"index":{"x":2,"y":1},"stack":0,"stackDirection":0}],"gridSize":{"x":4,"y":3}},)"
+                           R"({"tiles":[{"index":{"x":1.5,"y":0.5},"stack":0,"stackDirection":0}],)"
+                           R"("gridSize":{"x":4,"y":3}}]})");
+    });
+
+    Frontend::LaunchOptions options;
+    options.headless = true;
+    options.screenshotFile = file.string();
+    options.contentDir = QM::Layouts::LayoutText::ContentRoot();
+    options.profileDir = (out / "profile").string();
+    options.seed = 11;
+    BoardScene board;
+    board.layout = "halfpair";
+    Frontend::FrontendApp app;
+    ASSERT_TRUE(app.Start(options, [&board](Frontend::GameContext& context) { return board.Build(context); }));
+    for (int i = 0; i < 240 && !board.level->IsAnimationDone; ++i) {
+        ASSERT_TRUE(app.RunFrame());
+    }
+    ASSERT_TRUE(board.level->IsAnimationDone);
+    for (int f = 0; f < 60; ++f) {
+        ASSERT_TRUE(app.RunFrame());
+    }
+    const auto& tiles = board.assets->BoardTiles.list;
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_STREQ(tiles[0]->State()->Name(), "TileBlocked");
+    EXPECT_STREQ(tiles[1]->State()->Name(), "TileBlocked");
+    EXPECT_STREQ(tiles[2]->State()->Name(), "TileNormal");
+    EXPECT_TRUE(tiles[0]->IsContainerShown());
+    EXPECT_TRUE(tiles[1]->IsContainerShown());
+    EXPECT_EQ(app.Finish(), 0);
+    QM::Layouts::LayoutText::SetSource({});
+    QM::Layouts::LayoutText::SetResources(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(file));
 }
 
 } // namespace

@@ -66,13 +66,17 @@ TEST(LevelScreenshot, TheTrayWithItsExtraSlotGivenOnTheUnlockLevel) {
         ASSERT_TRUE(h.ui.Input().TapObject("Game/TileTrayView/BannerAdjuster/InnerContainer/ExtraSlotButton"));
         h.Step(40);
         ASSERT_EQ(h.board->TrayLimit.GetValue(), 8);
-        // Seven tiles of seven images in the tray: the eighth slot, open, is the last one free.
+        // Seven tiles in the tray, no three alike (new images first): the eighth slot, open, is the last one free.
         for (int i = 0; i < 60 && h.board->TrayTiles.Count() < 7; ++i) {
+            QM::Tiles::Tile* pick = nullptr;
             for (QM::Tiles::Tile* t : h.FreeTiles()) {
-                if (h.board->Tray.GetCountOfElement(t->GetTileType()) == 0) {
-                    h.Tap(t);
-                    break;
+                const int n = h.board->Tray.GetCountOfElement(t->GetTileType());
+                if (n < 2 && (!pick || n < h.board->Tray.GetCountOfElement(pick->GetTileType()))) {
+                    pick = t;
                 }
+            }
+            if (pick) {
+                h.Tap(pick);
             }
             h.Step(8);
         }

@@ -17,16 +17,39 @@ protected:
 };
 
 TEST_F(CoverGraph, TheCoverSquareIsHalfOpen) {
-    // Layer 0: the tile under test at the centre and a filler far away. Layer 1: four tiles half a cell off the
-    // centre, one on each side: only those on the lower and left edges cover it.
-    rig.UseLayouts({{"edges", BoardRig::LayoutJson({{{2, 2}, {4, 4}}, {{2, 1.5f}, {1.5f, 2}, {2.5f, 2}, {2, 2.5f}}})}});
+    // Layer 0: the tile under test at the centre and a filler far away. Layer 1: four tiles b off the centre, one on
+    // each side: only those on the lower and left edges cover it.
+    const float b = rig.assets->TileConstants.TileBoundingSize;
+    rig.UseLayouts(
+        {{"edges", BoardRig::LayoutJson({{{2, 2}, {4, 4}}, {{2, 2 - b}, {2 - b, 2}, {2 + b, 2}, {2, 2 + b}}})}});
     rig.Generate("edges");
     ASSERT_EQ(rig.assets->BoardTiles.Count(), 6u);
-    EXPECT_EQ(T(2)->GridPosition().y - T(0)->GridPosition().y, 0.5f);
+    EXPECT_EQ(T(2)->GridPosition().y - T(0)->GridPosition().y, b);
     EXPECT_EQ(T(0)->OverLappingTiles(), (std::vector<Tile*>{T(3), T(5)}));
     EXPECT_FALSE(T(1)->HasOverLappingTiles());
     for (int i = 2; i < 6; ++i) {
         EXPECT_FALSE(T(i)->HasOverLappingTiles());
+    }
+}
+
+// Layers sit at half-cell offsets: a tile half under an upper tile is covered whichever side the upper tile lies on,
+// and a tile a whole cell away is not.
+TEST_F(CoverGraph, AnyVisibleOverlapCoversAndAWholeCellAwayDoesNot) {
+    struct Case {
+        float dx, dy;
+        bool covers;
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f, true},  {-0.5f, 0.5f, true}, {0.5f, -0.5f, true}, {-0.5f, -0.5f, true}, {0.5f, 0.0f, true},
+        {0.0f, -0.5f, true}, {1.0f, 0.0f, false}, {0.0f, 1.0f, false}, {-1.0f, -1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+        BoardRig one;
+        one.UseLayouts({{"pair", BoardRig::LayoutJson({{{2, 2}, {0, 4}}, {{2 + c.dx, 2 + c.dy}}})}});
+        one.Generate("pair");
+        ASSERT_EQ(one.assets->BoardTiles.Count(), 3u);
+        EXPECT_EQ(one.TileAt(0)->HasOverLappingTiles(), c.covers);
     }
 }
 
