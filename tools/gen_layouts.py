@@ -1409,13 +1409,47 @@ def self_test():
         raise SystemExit("layout checker self test failed: " + "; ".join(problems))
 
 
+def compare_with_game(tool, folder):
+    """Reads every layout file in the folder and compares the cover lists this checker finds with the ones the game's
+    own code links (asked through the qm_levels program). Returns the number of layouts that differ."""
+    import subprocess
+    with open(os.path.join(ROOT, "content", "assets", "TileConstants.json"), encoding="utf-8") as fh:
+        shipped = json.load(fh)["TileBoundingSize"]
+    if round(shipped * U) != PRIMARY_HALF_SIDE or abs(shipped * U - PRIMARY_HALF_SIDE) > 1e-6:
+        print("ERROR the game's TileBoundingSize %.3f is not the checker's %.3f" % (shipped, PRIMARY_HALF_SIDE / U),
+              file=sys.stderr)
+        return 1
+    names = sorted(f[:-5] for f in os.listdir(folder) if f.endswith(".json"))
+    content = os.path.dirname(os.path.abspath(folder))
+    answer = subprocess.run([tool, "covers", "--content", content] + names, check=True, capture_output=True,
+                            text=True).stdout
+    game = {}
+    for line in answer.splitlines():
+        record = json.loads(line)
+        game[record["layout"]] = record["covers"]
+    differ = 0
+    for name in names:
+        with open(os.path.join(folder, name + ".json"), encoding="utf-8") as fh:
+            mine = covers_of(build_board(json.load(fh)), PRIMARY_HALF_SIDE)
+        if game.get(name) != mine:
+            differ += 1
+            print("ERROR %s: the game links other covers than this checker" % name, file=sys.stderr)
+    print("%d of %d layouts link the same covers in the game and in this checker" % (len(names) - differ, len(names)))
+    return differ
+
+
 def main():
     parser = argparse.ArgumentParser(description="Generate the level layout files.")
     parser.add_argument("--out", default=DEFAULT_OUT, help="output folder (default content/layouts)")
     parser.add_argument("--check", action="store_true", help="compare with the files on disk, write nothing")
     parser.add_argument("--playtest", type=int, metavar="SEEDS", default=0,
                         help="also deal each layout SEEDS times the way later levels do and search for a clear")
+    parser.add_argument("--compare-game", metavar="QM_LEVELS",
+                        help="only compare the layouts in --out with the game's own cover links, then exit")
     args = parser.parse_args()
+
+    if args.compare_game:
+        raise SystemExit(1 if compare_with_game(args.compare_game, args.out) else 0)
 
     self_test()
     results = series()
