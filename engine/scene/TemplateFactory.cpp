@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace Engine {
@@ -20,6 +21,16 @@ void TemplateFactory::Register(std::string name, ParentBuilder builder) {
         return;
     }
     builders_[std::move(name)] = std::move(builder);
+}
+
+std::vector<std::string> TemplateFactory::Names() const {
+    std::vector<std::string> names;
+    names.reserve(builders_.size());
+    for (const auto& [name, builder] : builders_) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool TemplateFactory::Has(std::string_view name) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine {
 
@@ -29,6 +30,8 @@ public:
     void Register(std::string name, Builder builder);
     void Register(std::string name, ParentBuilder builder);
     bool Has(std::string_view name) const;
+    // Every registered name, sorted.
+    std::vector<std::string> Names() const;
 
     // The template's subtree, not attached anywhere; null (logged) for an unknown name or a failing builder.
     std::unique_ptr<Object> Build(std::string_view name, Object* parent = nullptr) const;

@@ -32,6 +32,8 @@ public:
     void SetWrap(bool wrap);
     TextOverflow Overflow() const { return overflow_; }
     void SetOverflow(TextOverflow overflow);
+    // Best fit: the text shrinks, down to the minimum size, until it fits its rectangle; on one line when that keeps
+    // it larger than wrapping does.
     bool BestFit() const { return bestFit_; }
     float BestFitMinSize() const { return bestFitMin_; }
     void SetBestFit(bool on, float minSize = 10.0f);

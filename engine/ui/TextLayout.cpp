@@ -150,6 +150,7 @@ void TextLayouter::Layout(const ParsedText& text, const TextLayoutSettings& sett
     out.Clear();
     float scale = 1.0f;
     size_t kept = 0;
+    bool wrap = settings.wrap;
     if (settings.bestFit && settings.fontSize > 0.0f && settings.rectSize.y > 0.0f) {
         TextLayoutSettings probe = settings;
         probe.overflow = TextOverflow::Overflow;
@@ -161,25 +162,47 @@ void TextLayouter::Layout(const ParsedText& text, const TextLayoutSettings& sett
             return e.y <= settings.rectSize.y + Epsilon &&
                    (settings.rectSize.x <= 0.0f || e.x <= settings.rectSize.x + Epsilon);
         };
-        if (!fits(settings.fontSize)) {
+        // The largest whole size from the minimum up to the set size at which the text fits; 0 when none does.
+        auto largest = [&]() {
+            if (fits(settings.fontSize)) {
+                return settings.fontSize;
+            }
             int lo = static_cast<int>(std::max(1.0f, std::floor(settings.bestFitMinSize)));
             int hi = static_cast<int>(std::ceil(settings.fontSize)) - 1;
-            int best = lo;
+            float best = 0.0f;
             while (lo <= hi) {
                 int mid = (lo + hi) / 2;
                 if (fits(static_cast<float>(mid))) {
-                    best = mid;
+                    best = static_cast<float>(mid);
                     lo = mid + 1;
                 } else {
                     hi = mid - 1;
                 }
             }
-            scale = std::min(1.0f, static_cast<float>(best) / settings.fontSize);
+            return best;
+        };
+        float size = largest();
+        if (settings.wrap && size < settings.fontSize) {
+            // Shrinking on one line may keep the text larger than wrapping it (a short caption in a low box):
+            // the larger of the two wins.
+            probe.wrap = false;
+            const float oneLine = largest();
+            probe.wrap = true;
+            if (oneLine > size) {
+                size = oneLine;
+                wrap = false;
+            }
         }
+        if (size <= 0.0f) {
+            size = std::max(1.0f, std::floor(settings.bestFitMinSize));
+        }
+        scale = std::min(1.0f, size / settings.fontSize);
     }
+    TextLayoutSettings used = settings;
+    used.wrap = wrap;
     Measure(text, scale, fonts, spriteList, sprites);
-    BreakLines(text, settings, scale);
-    Vec2 extent = Extent(settings, fonts, kept);
+    BreakLines(text, used, scale);
+    Vec2 extent = Extent(used, fonts, kept);
     out.fontScale = scale;
     out.lineCount = static_cast<int>(kept);
     out.contentSize = extent;

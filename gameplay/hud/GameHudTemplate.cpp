@@ -187,7 +187,8 @@ void BuildFooter(const ViewBuilder& b, Object* root, NormalGameHud* hud, const G
     Engine::Button* spin = b.Button(corner, "SpinWheelButton", {-466.0f, 8.0f}, {124.0f, 124.0f}, "button_round");
     Object* icon = ViewBuilder::Box(spin->GetObject(), "Icon", {0.0f, 8.0f}, {84.0f, 84.0f});
     b.Emoji(icon, "1f3a1")->SetRaycastTarget(false);
-    Object* label = ViewBuilder::Box(spin->GetObject(), "Text", {0.0f, -44.0f}, {150.0f, 40.0f});
+    // The caption stays inside the round button, over its lower rim.
+    Object* label = ViewBuilder::Box(spin->GetObject(), "Text", {0.0f, -40.0f}, {96.0f, 36.0f});
     Engine::Text* spinText =
         ViewBuilder::Label(label, SpinWheelHUD::SpinText, 32.0f, Cream, Engine::TextAlignH::Center, true);
     auto* spinAnimator = spin->GetObject()->AddComponent<Engine::Animator>();

@@ -84,6 +84,9 @@ Engine::Text* ViewBuilder::Label(Engine::Object* object, const std::string& text
     label->SetColor(color);
     label->SetBold(bold);
     label->SetAlignment(align, Engine::TextAlignV::Middle);
+    // A value longer than the box was made for (a level of four digits, a long translation) shrinks into the box
+    // instead of running into its neighbours.
+    label->SetBestFit(true, size * 0.5f);
     label->SetRaycastTarget(false);
     return label;
 }

@@ -7,8 +7,12 @@
 #include "engine/DeviceClock.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/scene/TemplateFactory.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Collider2D.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "frontend/FrontendApp.h"
@@ -26,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -538,6 +543,88 @@ TEST(ShellEndToEnd, AWinRecordsTheLevelsBestStarsAndARestoredHistoryIsKept) {
     EXPECT_EQ(stored["List"][1], nlohmann::json({{"LevelNumber", 2}, {"StarsAttainedCount", 1}}));
     EXPECT_EQ(stored["List"][2]["LevelNumber"], 3);
     EXPECT_GE(stored["List"][2]["StarsAttainedCount"], 1);
+}
+
+// The longest value a label is expected to carry: every number at four digits at least (a level past 1000, a
+// balance in the thousands) and every other character as it is.
+std::string Longest(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+            size_t j = i;
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+                ++j;
+            }
+            out += std::string(std::max<size_t>(4, j - i), '8');
+            i = j;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+void EachText(Engine::Object* o, const std::function<void(Engine::Text&)>& visit) {
+    if (auto* t = o->GetComponent<Engine::Text>()) {
+        visit(*t);
+    }
+    for (size_t i = 0; i < o->ChildCount(); ++i) {
+        EachText(o->Child(i), visit);
+    }
+}
+
+// Every label of every view the game builds keeps its longest value inside its own box (measured with the game's
+// font), and a button's caption box lies inside the button.
+TEST(ShellEndToEnd, EveryLabelOfEveryBuiltViewFitsItsBoxAtItsLongestValue) {
+    Engine::Log::SetStderrEnabled(false);
+    Program program;
+    ASSERT_TRUE(program.Start(Headless("e2e_labels"), false));
+    ASSERT_TRUE(program.RunUntil([&] { return program.screens->machine->CurrentState == program.screens->menu; }));
+    Engine::Runtime& runtime = program.app.Runtime();
+    Engine::Object* scene = runtime.CreateScene("LabelFit");
+    Engine::Object* canvas = scene->CreateChild("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    canvas->Rect();
+    int labels = 0;
+    for (const std::string& name : program.root->Templates().Names()) {
+        SCOPED_TRACE(name);
+        Engine::Object* view = program.root->Templates().Instantiate(name, canvas);
+        if (!view) {
+            continue;
+        }
+        program.app.RunFrame();
+        EachText(view, [&](Engine::Text& text) {
+            Engine::Object* o = text.GetObject();
+            Engine::RectPlacement placement;
+            if (text.GetText().empty() || !o->IsRect() || !Engine::RectLayout::Resolve(o, placement)) {
+                return;
+            }
+            const Engine::Vec2 box{placement.local.width, placement.local.height};
+            if (box.x <= 0.0f || box.y <= 0.0f) {
+                return;
+            }
+            text.SetText(Longest(text.GetText()));
+            const Engine::TextLayoutResult& layout = text.Layout(box);
+            ++labels;
+            EXPECT_LE(layout.contentSize.x, box.x + 0.5f) << o->Path() << " \"" << text.GetText() << "\"";
+            EXPECT_LE(layout.contentSize.y, box.y + 0.5f) << o->Path() << " \"" << text.GetText() << "\"";
+            Engine::Object* parent = o->Parent();
+            Engine::RectPlacement button;
+            Engine::Rect inButton;
+            if (parent && parent->GetComponent<Engine::Button>() && Engine::RectLayout::Resolve(parent, button) &&
+                Engine::RectLayout::BoundsIn(o, parent, inButton)) {
+                const Engine::Rect& b = button.local;
+                EXPECT_TRUE(inButton.x >= b.x - 0.5f && inButton.y >= b.y - 0.5f &&
+                            inButton.x + inButton.width <= b.x + b.width + 0.5f &&
+                            inButton.y + inButton.height <= b.y + b.height + 0.5f)
+                    << o->Path() << " leaves its button";
+            }
+        });
+        view->Destroy();
+        program.app.RunFrame();
+    }
+    EXPECT_GT(labels, 20) << "the views of the game are built";
+    EXPECT_EQ(program.app.Finish(), 0);
 }
 
 } // namespace

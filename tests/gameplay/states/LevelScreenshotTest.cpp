@@ -1,5 +1,7 @@
 #include "states/LevelHarness.h"
 
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
 #include "gameplay/layouts/LayoutText.h"
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileList.h"
@@ -90,5 +92,23 @@ TEST(LevelScreenshot, TheTrayWithItsExtraSlotStillLocked) {
         h.PlaySome(4);
         ASSERT_EQ(h.board->TrayLimit.GetValue(), 7);
         h.Step(30);
+    });
+}
+
+// A level of four digits: "LEVEL 1234" stays on one line inside its box, clear of the star bar.
+TEST(LevelScreenshot, TheHudOfALevelOfFourDigits) {
+    Shoot("hud_level_1234", 1234, [](LevelHarness& h) {
+        h.Step(30);
+        Engine::Object* label = h.runtime.FindPath("Game/NormalGameHud/Header/LevelLabel");
+        ASSERT_NE(label, nullptr);
+        auto* text = label->GetComponent<Engine::Text>();
+        ASSERT_EQ(text->GetText(), "LEVEL 1234");
+        Engine::RectPlacement placement;
+        ASSERT_TRUE(Engine::RectLayout::Resolve(label, placement));
+        const Engine::Vec2 box{placement.local.width, placement.local.height};
+        const Engine::TextLayoutResult& layout = text->Layout(box);
+        EXPECT_EQ(layout.lineCount, 1);
+        EXPECT_LE(layout.contentSize.x, box.x + 0.5f);
+        EXPECT_LE(layout.contentSize.y, box.y + 0.5f);
     });
 }
