@@ -5,6 +5,7 @@ list(APPEND QM_GAMEPLAY_TEST_SOURCES
   board/BoardEffectsTest.cpp
   board/BoardFitTest.cpp
   board/DealTest.cpp
+  board/JoinedPairsTest.cpp
   board/PlayThroughTest.cpp
 )
 

@@ -15,7 +15,7 @@
 #include "gameplay/tiles/Tile.h"
 #include "gameplay/tiles/TileCollectionHub.h"
 #include "gameplay/tiles/TileList.h"
-#include "meta/worldmap/WorldMapData.h"
+#include "gameplay/design/WorldMapData.h"
 #include "platform/MemoryPreferenceStore.h"
 
 #include <algorithm>

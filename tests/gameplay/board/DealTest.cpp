@@ -227,3 +227,109 @@ TEST_F(Deal, EveryImageCoversAMultipleOfThreeTilesAtEveryLevelAndSeed) {
 
 } // namespace
 } // namespace QM::Testing
+
+namespace QM::Testing {
+namespace {
+
+// `rows` stacked rows of nine tiles: a tile of layer k lies under every layer above it, so its cover depth is
+// rows - 1 - k and every depth group holds nine tiles.
+std::string StackedRows(int rows) {
+    std::vector<Cell> row;
+    for (int i = 0; i < 9; ++i) {
+        row.push_back({static_cast<float>(i), 0});
+    }
+    return BoardRig::LayoutJson(std::vector<std::vector<Cell>>(static_cast<size_t>(rows), row), 9, 1);
+}
+
+Meta::AlgoDifficultyData DepthOnly(float easy, float medium, float hard, float deepHide) {
+    Meta::AlgoDifficultyData algo = BoardRig::DefaultAlgo();
+    algo.SetCountOneProbability = 0.0f;
+    algo.SetEasyDepthProbability = easy;
+    algo.SetMediumDepthProbability = medium;
+    algo.SetHardDepthProbability = hard;
+    algo.SetDeepHideProbability = deepHide;
+    return algo;
+}
+
+// The depths of each image's tiles, counted per depth.
+std::map<TileType*, std::map<int, int>> DepthsByImage(BoardRig& rig, int rows) {
+    std::map<TileType*, std::map<int, int>> out;
+    for (Tile* t : rig.assets->BoardTiles.list) {
+        ++out[t->GetTileType()][rows - 1 - t->Layer()];
+    }
+    return out;
+}
+
+TEST(DealBranches, HardSetsPutOneTileInEachOfThreeDepthsAndMediumSetsSplitTwoAndOneOverNeighbours) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        {
+            BoardRig rig(seed);
+            rig.UseLayouts({{"rows", StackedRows(3)}});
+            rig.assets->GameLevel.SetValue(2);
+            rig.Generate("rows");
+            rig.level->Init(rig.layers, DepthOnly(0.0f, 0.0f, 1.0f, 0.0f), 9);
+            rig.level->SetTileImagesWithDifficulty();
+            for (const auto& [image, depths] : DepthsByImage(rig, 3)) {
+                EXPECT_EQ(depths, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}})) << "hard: one tile per depth";
+            }
+        }
+        BoardRig rig(seed);
+        rig.UseLayouts({{"rows", StackedRows(3)}});
+        rig.assets->GameLevel.SetValue(2);
+        rig.Generate("rows");
+        rig.level->Init(rig.layers, DepthOnly(0.0f, 1.0f, 0.0f, 0.0f), 9);
+        rig.level->SetTileImagesWithDifficulty();
+        // A medium set lies over two neighbouring depth groups; only a set that empties a group on its way may
+        // reach the next one as well, so at most one set per group boundary spans three depths.
+        int split = 0;
+        int three = 0;
+        for (const auto& [image, depths] : DepthsByImage(rig, 3)) {
+            split += depths.size() == 2 ? 1 : 0;
+            three += depths.size() == 3 ? 1 : 0;
+        }
+        EXPECT_LE(three, 2);
+        EXPECT_GE(split, 5) << "most medium sets lie over two depths";
+    }
+}
+
+// The first deep-hidden set, drawn while five depth groups are left, lies at the depth positions (0, 1, 2),
+// (1, 2, 3), (0, 2, 4) or (0, 2, 3), each of them for some draw.
+TEST(DealBranches, DeepHidePutsTheRarestSetAtOneOfItsFourPositionPatterns) {
+    const std::set<std::set<int>> patterns{{0, 1, 2}, {1, 2, 3}, {0, 2, 4}, {0, 2, 3}};
+    std::set<std::set<int>> seen;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        BoardRig rig(seed);
+        rig.UseLayouts({{"rows", StackedRows(5)}});
+        rig.assets->GameLevel.SetValue(2);
+        rig.Generate("rows");
+        // 45 tiles, fifteen images of one set each; 0.07 x 15 sets = one deep-hidden set (the first image).
+        rig.level->Init(rig.layers, DepthOnly(1.0f, 0.0f, 0.0f, 0.07f), 15);
+        rig.level->SetTileImagesWithDifficulty();
+        // The first candidate: the image with the fewest tiles, first in the shortlist among equals.
+        std::map<TileType*, int> tiles;
+        for (Tile* t : rig.assets->BoardTiles.list) {
+            ++tiles[t->GetTileType()];
+        }
+        TileType* first = nullptr;
+        for (TileType* t : rig.level->ShortListedTypes()) {
+            if (tiles.count(t) && (!first || tiles[t] < tiles[first])) {
+                first = t;
+            }
+        }
+        ASSERT_NE(first, nullptr);
+        std::set<int> depths;
+        auto byImage = DepthsByImage(rig, 5);
+        for (const auto& [depth, n] : byImage[first]) {
+            EXPECT_EQ(n, 1);
+            depths.insert(depth);
+        }
+        EXPECT_TRUE(patterns.count(depths)) << "depths " << *depths.begin() << ".." << *depths.rbegin();
+        seen.insert(depths);
+    }
+    EXPECT_EQ(seen, patterns);
+}
+
+} // namespace
+} // namespace QM::Testing

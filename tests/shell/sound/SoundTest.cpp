@@ -1,5 +1,6 @@
 #include "engine/Runtime.h"
 #include "shell/sound/AudioPlayer.h"
+#include "shell/sound/BackgroundSoundSystem.h"
 #include "shell/sound/SoundBanks.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,13 @@ namespace {
 
 class RecordingAudio : public Engine::IAudio {
 public:
-    void PlayMusic(const std::string&, float) override {}
-    void SetMusicVolume(float) override {}
+    std::string music;
+    float musicVolume = -1.0f;
+    void PlayMusic(const std::string& clip, float volume) override {
+        music = clip;
+        musicVolume = volume;
+    }
+    void SetMusicVolume(float volume) override { musicVolume = volume; }
     void StopMusic() override {}
     bool MusicPlaying() const override { return false; }
     struct Shot {
@@ -118,4 +124,33 @@ TEST_F(SoundTest, APlayerReturnsToThePoolOnlyAfterItsDelayedSoundHasFinished) {
     EXPECT_EQ(AudioPlayer::PlayersCreated(), 3) << "a pooled player is reused";
     EXPECT_FLOAT_EQ(audio.shots.back().pitch, 1.2f);
     EXPECT_FLOAT_EQ(audio.shots.back().volume, 0.5f);
+}
+
+// The music starts with the level of sound it is made for and falls silent within a second of the music setting
+// going off or a full-screen ad showing, and comes back within a second of both ending.
+TEST_F(SoundTest, MusicFallsSilentWithinASecondWhileTheSettingIsOffOrAnAdShows) {
+    Keel::Variables::Bool music;
+    music.Value = true;
+    bool adShowing = false;
+    Engine::Object* scene = rt.CreateScene("Music");
+    auto* system = scene->CreateChild("BackgroundMusic")->AddComponent<BackgroundSoundSystem>();
+    system->MusicToggle = &music;
+    system->AdShowing = {[&adShowing] { return adShowing; }, nullptr};
+    rt.Step(0.1f);
+    EXPECT_EQ(audio.music, "music_loop");
+    EXPECT_FLOAT_EQ(audio.musicVolume, 0.45f);
+    struct Step {
+        bool musicOn, ad;
+        float volume;
+    };
+    const Step steps[] = {{false, false, 0.0f}, {true, false, 0.45f}, {true, true, 0.0f},
+                          {false, true, 0.0f},  {true, false, 0.45f}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.musicOn ? "music on" : "music off") + (s.ad ? ", ad" : ""));
+        music.Value = s.musicOn;
+        adShowing = s.ad;
+        Run(1.0f);
+        EXPECT_FLOAT_EQ(audio.musicVolume, s.volume);
+    }
+    rt.UnloadScene("Music");
 }
