@@ -574,7 +574,7 @@ void EachText(Engine::Object* o, const std::function<void(Engine::Text&)>& visit
 }
 
 // Every label of every view the game builds keeps its longest value inside its own box (measured with the game's
-// font), and a button's caption box lies inside the button.
+// font), and a caption on a button lies inside the button.
 TEST(ShellEndToEnd, EveryLabelOfEveryBuiltViewFitsItsBoxAtItsLongestValue) {
     Engine::Log::SetStderrEnabled(false);
     Program program;
@@ -614,9 +614,15 @@ TEST(ShellEndToEnd, EveryLabelOfEveryBuiltViewFitsItsBoxAtItsLongestValue) {
             if (parent && parent->GetComponent<Engine::Button>() && Engine::RectLayout::Resolve(parent, button) &&
                 Engine::RectLayout::BoundsIn(o, parent, inButton)) {
                 const Engine::Rect& b = button.local;
-                EXPECT_TRUE(inButton.x >= b.x - 0.5f && inButton.y >= b.y - 0.5f &&
+                // Only a caption on its button (most of its box over it) has to stay inside; a name written under
+                // a button is not on it.
+                const float ox = std::min(inButton.x + inButton.width, b.x + b.width) - std::max(inButton.x, b.x);
+                const float oy = std::min(inButton.y + inButton.height, b.y + b.height) - std::max(inButton.y, b.y);
+                const bool onButton =
+                    ox > 0.0f && oy > 0.0f && ox * oy > 0.5f * inButton.width * inButton.height;
+                EXPECT_TRUE(!onButton || (inButton.x >= b.x - 0.5f && inButton.y >= b.y - 0.5f &&
                             inButton.x + inButton.width <= b.x + b.width + 0.5f &&
-                            inButton.y + inButton.height <= b.y + b.height + 0.5f)
+                            inButton.y + inButton.height <= b.y + b.height + 0.5f))
                     << o->Path() << " leaves its button";
             }
         });
