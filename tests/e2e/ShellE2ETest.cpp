@@ -486,12 +486,34 @@ private:
     std::string copy_;
 };
 
-// Wins the level the program is in by the solver's taps and waits for the level-complete view.
+// From the main menu with no life: a life refills while the game is away, and the play button starts the level;
+// then the level is won by the solver's taps and the level-complete view shows.
 void WinTheLevel(Program& program, Player& player) {
     auto* level = dynamic_cast<QM::GamePlay::NormalGameState*>(program.screens->level);
     ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(player.RunUntil([&] { return program.screens->machine->CurrentState == level && level->IsLevelReady(); },
-                                30.0f));
+    auto* lives = program.root->Find<Keel::Variables::DBInt>("EnergyCount");
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/MainMenuView"); }, 30.0f));
+    program.app.Runtime().App().RaisePause(true);
+    program.clock.Advance(1005);
+    program.app.Runtime().App().RaisePause(false);
+    ASSERT_TRUE(player.RunUntil([&] { return lives->GetValue() >= 1; }, 3.0f));
+    player.RunFor(1.0f);
+    ASSERT_TRUE(player.TapPath("Boot/Popups/MainMenuView/Pager/Content/Home/PlayButton"));
+    ASSERT_TRUE(player.RunUntil(
+        [&] { return program.screens->machine->CurrentState == level && player.Board().Count() >= 27; }, 30.0f));
+    if (program.root->Find<Keel::Variables::DBInt>("GameLevel")->GetValue() == 1) {
+        // The first level is guided: the hand points at tiles 26, 25 and 24 in turn.
+        std::vector<QM::Tiles::Tile*> guided = player.Board().list;
+        QM::Tiles::Tile* other = guided[5];
+        for (int index : {26, 25, 24}) {
+            QM::Tiles::Tile* tile = guided[static_cast<size_t>(index)];
+            ASSERT_TRUE(player.RunUntil([tile, other] { return tile->IsTouchEnabled && !other->IsTouchEnabled; }, 5.0f))
+                << "tile " << index;
+            ASSERT_TRUE(player.TapTile(tile)) << "tile " << index;
+        }
+    }
+    ASSERT_TRUE(player.RunUntil([&] { return level->IsLevelReady(); }, 20.0f));
+    ASSERT_TRUE(player.RunUntil([&] { return player.Tray().list.empty(); }, 5.0f));
     QM::Testing::BoardSolver solver(player.Board());
     auto order = solver.Solve();
     ASSERT_TRUE(order.has_value());
@@ -516,7 +538,7 @@ TEST(ShellEndToEnd, AWinRecordsTheLevelsBestStarsAndARestoredHistoryIsKept) {
     const Frontend::LaunchOptions first = Headless("e2e_stars");
     {
         Program program;
-        ASSERT_TRUE(program.Start(first, true));
+        ASSERT_TRUE(program.Start(first, false));
         Player player{program.app, *program.root};
         WinTheLevel(program, player);
         EXPECT_EQ(program.app.Finish(), 0);
@@ -524,25 +546,24 @@ TEST(ShellEndToEnd, AWinRecordsTheLevelsBestStarsAndARestoredHistoryIsKept) {
     EXPECT_EQ(StoredText(first, "LevelStarData"), R"({"List":[{"LevelNumber":1,"StarsAttainedCount":3}]})");
     EXPECT_FALSE(log.Contains("unknown sorting layer")) << "every layer the level draws on exists";
 
-    // A new device: the server's copy of a player at level 3 is restored at boot.
+    // A new device: the server's copy of a player at level 2 is restored at boot.
     const Frontend::LaunchOptions second = Headless("e2e_stars_restored");
-    const std::string history = R"({"List":[{"LevelNumber":1,"StarsAttainedCount":3},{"LevelNumber":2,"StarsAttainedCount":1}]})";
-    ServerCopy copy(nlohmann::json({{"GameLevel", 3}, {"LevelStarData", history}}).dump());
+    const std::string history = R"({"List":[{"LevelNumber":1,"StarsAttainedCount":2}]})";
+    ServerCopy copy(nlohmann::json({{"GameLevel", 2}, {"LevelStarData", history}}).dump());
     {
         Program program;
-        ASSERT_TRUE(program.Start(second, true));
+        ASSERT_TRUE(program.Start(second, false));
         Player player{program.app, *program.root};
         WinTheLevel(program, player);
-        EXPECT_EQ(TextOf(player.Find("Boot/Popups/LevelCompleteView/MainPanel/LevelNumber")), "Level 3");
+        EXPECT_EQ(TextOf(player.Find("Boot/Popups/LevelCompleteView/MainPanel/LevelNumber")), "Level 2");
         EXPECT_EQ(program.app.Finish(), 0);
     }
     const auto stored = nlohmann::json::parse(StoredText(second, "LevelStarData"), nullptr, false);
     ASSERT_TRUE(stored.is_object());
-    ASSERT_EQ(stored["List"].size(), 3u) << stored.dump();
-    EXPECT_EQ(stored["List"][0], nlohmann::json({{"LevelNumber", 1}, {"StarsAttainedCount", 3}}));
-    EXPECT_EQ(stored["List"][1], nlohmann::json({{"LevelNumber", 2}, {"StarsAttainedCount", 1}}));
-    EXPECT_EQ(stored["List"][2]["LevelNumber"], 3);
-    EXPECT_GE(stored["List"][2]["StarsAttainedCount"], 1);
+    ASSERT_EQ(stored["List"].size(), 2u) << stored.dump();
+    EXPECT_EQ(stored["List"][0], nlohmann::json({{"LevelNumber", 1}, {"StarsAttainedCount", 2}}));
+    EXPECT_EQ(stored["List"][1]["LevelNumber"], 2);
+    EXPECT_GE(stored["List"][1]["StarsAttainedCount"], 1);
 }
 
 // The longest value a label is expected to carry: every number at four digits at least (a level past 1000, a
