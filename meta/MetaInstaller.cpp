@@ -100,7 +100,10 @@ void MetaInstaller::Create(InstallContext& root) {
     root.Assets().Create<GameEvent>("TilePackUpdated");
     root.Assets().Create<Vector3Shared>("DeviceTilt");
     root.Assets().Create<CustomUtilities::Gyro::GyroInput>("GyroInput");
-    root.Assets().Create<QM::Monetization::StoreSubstate>("StoreSubstate");
+    // The shop's modal step; this closed shop stands in only when the shop is not in the game.
+    if (!root.Has("StoreSubstate")) {
+        root.Assets().Create<QM::Monetization::StoreSubstate>("StoreSubstate");
+    }
     root.Assets().Create<GetExtraLifeState>("GetExtraLifeState");
 
     // Templates; their references are filled in Wire, before any template is built.

@@ -16,6 +16,12 @@
 #include "platform/sdk/MainLoopQueue.h"
 #include "platform/store/LocalPlatformStore.h"
 #include "platform/store/StoreConfirmationPanel.h"
+#include "monetization/shop/StoreData.h"
+#include "monetization/shop/StoreTemplate.h"
+#include "monetization/shop/StoreView.h"
+#include "shell/floaters/GenericFloaterSpawnData.h"
+#include "shell/widgets/ButtonClickAnimationConfig.h"
+#include "shell/widgets/ViewBuilder.h"
 
 namespace QM::Application {
 namespace {
@@ -105,7 +111,45 @@ M::TimedBonus* WireBooster(InstallContext& root, const BoosterNames& n) {
     return b;
 }
 
+// The shop's template inputs live as long as the game; the templates keep pointers to them.
+struct ShopParts {
+    std::unique_ptr<QM::UI::ViewBuilder> views;
+    ::UI::Store::CardServices services;
+    ::UI::Store::ShopAssets assets;
+};
+
+
+int KindIcon(const QM::UI::ViewBuilder& b, const std::string& kind) {
+    if (kind == "CoinsReward") {
+        return b.ArtSprite("coin");
+    }
+    if (kind == "MagnetReward") {
+        return b.ArtSprite("icon_magnet");
+    }
+    if (kind == "ShuffleReward") {
+        return b.ArtSprite("icon_shuffle");
+    }
+    if (kind == "UndoReward") {
+        return b.ArtSprite("icon_undo");
+    }
+    if (kind == "InfiniteLivesReward") {
+        return b.ArtSprite("heart_infinite");
+    }
+    if (kind == "PremiumSlotReward") {
+        return b.ArtSprite("tray_slot_extra");
+    }
+    if (kind == "RemoveAdsReward") {
+        return b.EmojiSprite("1f6ab");
+    }
+    if (kind == "DoublePiggyReward") {
+        return b.EmojiSprite("1f437");
+    }
+    return b.EmojiSprite("2728");
+}
+
 } // namespace
+
+void WireShop(InstallContext& root);
 
 void CreatePurchases(InstallContext& root) {
     auto& db = root.Assets();
@@ -145,6 +189,15 @@ void CreatePurchases(InstallContext& root) {
             db.Create<V::Int>(p.amount);
         }
     }
+
+    db.Create<::UI::Store::StoreViewState>("StoreViewState");
+    db.Create<::UI::Store::StoreSubstateImpl>("StoreSubstate");
+    db.Create<::UI::Store::StoreDataList>("StoreDataList");
+    db.Create<::UI::Store::StoreSounds>("StoreSounds");
+    db.Create<Keel::Events::GameEventWithBool>("PurchasePanelStatusChange");
+    db.Create<Keel::Events::GameEvent>("PurchaseSuccessful");
+    auto& shop = root.AddService(std::make_unique<ShopParts>());
+    ::UI::Store::StoreTemplate::Register(root.Templates(), shop.assets);
 
     if (!root.Service<Platform::Store::IPlatformStore>()) {
         auto* loop = root.Service<Platform::MainLoopQueue>();
@@ -232,6 +285,8 @@ void WirePurchases(InstallContext& root) {
         }
     };
 
+    WireShop(root);
+
     auto& reader = *root.Find<M::SocialRemoteReaderImpl>("SocialRemoteReader");
     reader.RemoteString = root.Find<V::String>("SocialRemoteString");
     reader.Gamelevel = root.Find<V::Int>("GameLevel");
@@ -249,6 +304,56 @@ void WirePurchases(InstallContext& root) {
         }
         reader.Infos.push_back(info);
     }
+}
+
+void WireShop(InstallContext& root) {
+    ShopParts& shop = *root.Service<ShopParts>();
+    shop.views = std::make_unique<QM::UI::ViewBuilder>(
+        root.Runtime(), root.Find<QM::UI::ButtonClickAnimationConfig>("ButtonClickAnimationConfig"));
+    auto* store = root.Find<Keel::Store::IAPStore>("IAPStore");
+    auto& data = *root.Find<::UI::Store::StoreDataList>("StoreDataList");
+    data.ResolveItems(*store);
+    auto* sounds = root.Find<::UI::Store::StoreSounds>("StoreSounds");
+
+    ::UI::Store::CardServices& s = shop.services;
+    s.Store = store;
+    s.Sounds = sounds;
+    s.VibrationEnabled = root.Find<V::Bool>("VibrationEnabled");
+    s.ShowGenericFloater = root.Find<QM::UI::GameEventWithGenericFloaterData>("ShowGenericFloater");
+    s.PurchasePanelStatusChange = root.Find<Keel::Events::GameEventWithBool>("PurchasePanelStatusChange");
+    s.PurchaseSuccessful = root.Find<Keel::Events::GameEvent>("PurchaseSuccessful");
+    const QM::UI::ViewBuilder* views = shop.views.get();
+    s.KindIcon = [views](const std::string& kind) { return KindIcon(*views, kind); };
+
+    auto* state = Need<::UI::Store::StoreViewState>(root, "StoreViewState");
+    if (state) {
+        state->EventWithCloseReason = root.Find<Keel::Events::GameEventWithInt>("StoreViewClose");
+        state->Analytics = root.Service<QM::Analytics::AnalyticsSystem>();
+    }
+
+    ::UI::Store::ShopAssets& a = shop.assets;
+    a.Views = views;
+    a.Services = &s;
+    a.Data = &data;
+    a.Sounds = sounds;
+    a.Coins = root.Find<QM::Inventory::Coin>("Coins");
+    a.UpdateCoinValue = root.Find<Keel::Events::GameEvent>("UpdateCoinValue");
+    a.RemoveAds = root.Find<V::Bool>("RemoveAds");
+    a.PremiumUser = root.Find<V::Bool>("PremiumUser");
+    a.PiggyBankData = root.Find<M::PiggyBankDataImpl>("PiggyBankData");
+    a.GetMoreLivesCost = root.Find<V::Int>("EnergyRefillCoinCost");
+    a.ViewState = state;
+    a.PurchaseSuccessEvent = s.PurchaseSuccessful;
+
+    auto* modal = Need<::UI::Store::StoreSubstateImpl>(root, "StoreSubstate");
+    if (!modal) {
+        return;
+    }
+    auto& substate = *modal;
+    substate.CoinRewardType = root.Find<IAPRewardType>("CoinsReward");
+    substate.CoinCount = a.Coins;
+    substate.ViewState = state;
+    substate.ForceUpdateCoins = root.Find<Keel::Events::GameEvent>("UpdateCoinValue");
 }
 
 void StartPurchases(InstallContext& root) {

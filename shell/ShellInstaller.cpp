@@ -51,7 +51,7 @@ void ShellInstaller::Wire(InstallContext& root) {
     player->TemplateRuntime = &root.Runtime();
     for (const char* bank : {"UISounds", "LevelCompleteSounds", "LiveRefillSound", "MainMenuSounds", "TileSounds",
                              "TileLayerSounds", "ShufflePowerUpSound", "ChestSounds", "GiftBoxSound", "PiggyBankSound",
-                             "SpinWheelSounds", "TileUnlockSound"}) {
+                             "SpinWheelSounds", "TileUnlockSound", "StoreSounds"}) {
         if (auto* sounds = root.Find<QM::Sounds::SoundSystem>(bank); sounds && !sounds->audioPlayer) {
             sounds->audioPlayer = player;
         }

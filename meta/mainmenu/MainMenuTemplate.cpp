@@ -405,6 +405,18 @@ void MainMenuTemplate::Register(Engine::TemplateFactory& templates, const MetaAs
         if (Engine::Object* home = menu ? menu->Find("Pager/Content/Home") : nullptr; home && templates.Has("ZenRushEventIcon")) {
             templates.Instantiate("ZenRushEventIcon", home);
         }
+        // The shop fills the Store page when the shop is in the game.
+        if (Engine::Object* page = menu ? menu->Find("Pager/Content/Store") : nullptr; page && templates.Has("StoreShopPage")) {
+            if (Engine::Object* shop = templates.Instantiate("StoreShopPage", page)) {
+                if (auto* tab = page->GetComponent<QM::Monetization::StoreView>()) {
+                    tab->Shop = shop->GetComponentInChildren<QM::Meta::ITab>(true);
+                    if (tab->Content) {
+                        tab->Content->SetActive(false);
+                    }
+                }
+                shop->SetActive(false);
+            }
+        }
         return menu;
     });
 }

@@ -68,6 +68,13 @@ public:
     void AssignProductsToItems();
 
     QM::Monetization::IAPSource LastSource() const { return _iapSource; }
+    // A listener that goes away while its purchase runs; the purchase still completes and is granted.
+    void ForgetListener(IItemPurchase* listener) {
+        if (_purchaseListener == listener) {
+            _purchaseListener = nullptr;
+            _purchaseSku.clear();
+        }
+    }
     std::string PlacementOf(QM::Monetization::IAPSource source) const;
 
     // The platform store's answers.

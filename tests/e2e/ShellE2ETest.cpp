@@ -22,6 +22,7 @@
 #include "gameplay/tiles/TileList.h"
 #include "gameplay/tiles/TileType.h"
 #include "gameplay/tiles/statemachine/TileStates.h"
+#include "monetization/store/IAPStore.h"
 #include "platform/IPreferenceStore.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "social/kit/SocialFeatureEvents.h"
@@ -655,3 +656,49 @@ TEST(ShellEndToEnd, EveryLabelOfEveryBuiltViewFitsItsBoxAtItsLongestValue) {
 }
 
 } // namespace
+
+// Too few coins for lives: the refill opens the shop over the popup, a coin pack bought on the store's sheet covers
+// it, and the lives are refilled with the coins paid.
+TEST(ShellEndToEnd, ACoinPackBoughtInTheModalShopPaysForTheLivesRefill) {
+    Engine::Log::SetStderrEnabled(false);
+    Program program;
+    auto options = Headless("e2e_shop");
+    ASSERT_TRUE(program.app.Start(options, [&program](Frontend::GameContext& context) {
+        context.runtime.Clock().SetSource(&program.clock);
+        context.preferences->SetInt("EnergyCount", 0);
+        context.preferences->SetInt("EnergyRefillTime", program.clock.LocalUnixSeconds() + 1000);
+        context.preferences->SetInt("Coins", 100);
+        context.preferences->SetInt("CanShowFreeEnergyTutorial", 0);
+        return QM::Application::HostGame(context.runtime, context.resources, context.preferences, context.profileDir,
+                                         [&program](QM::Application::GameRoot& r) {
+                                             auto installer = std::make_unique<StandInScreens>();
+                                             program.screens = installer.get();
+                                             program.root = &r;
+                                             r.AddInstaller(std::move(installer));
+                                         });
+    }));
+    Player player{program.app, *program.root};
+    auto* lives = program.root->Find<Keel::Variables::DBInt>("EnergyCount");
+    auto* coins = program.root->Find<Keel::Variables::DBInt>("Coins");
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/MainMenuView"); }, 30.0f));
+    player.RunFor(1.0f);
+    ASSERT_TRUE(player.TapPath("Boot/Popups/MainMenuView/Pager/Content/Home/PlayButton"));
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/GetMoreLivesView"); }, 10.0f));
+    player.RunFor(1.0f);
+    ASSERT_TRUE(player.Find("Boot/Popups/GetMoreLivesView/Panel/CoinButton"));
+    ASSERT_TRUE(player.TapPath("Boot/Popups/GetMoreLivesView/Panel/CoinButton"));
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Boot/Popups/StoreView"); }, 10.0f));
+    player.RunFor(1.0f);
+    const std::string card = "Boot/Popups/StoreView/Container/Viewport/Content/SmallCard";
+    ASSERT_TRUE(player.Shown(card)) << "the dynamic shop shows the coin pack that covers the refill";
+    ASSERT_TRUE(player.TapPath(card + "/PurchaseButton"));
+    auto* store = program.root->Find<Keel::Store::IAPStore>("IAPStore");
+    ASSERT_TRUE(store && store->IsInitialized());
+    ASSERT_TRUE(store->IAPInProgress());
+    ASSERT_TRUE(player.RunUntil([&] { return player.Shown("Persistent/StoreConfirmationPanel"); }, 5.0f));
+    ASSERT_TRUE(player.TapPath("Persistent/StoreConfirmationPanel/Sheet/Buy"));
+    ASSERT_TRUE(player.RunUntil([&] { return lives->GetValue() == 5; }, 15.0f));
+    EXPECT_EQ(coins->GetValue(), 100 + 1000 - 600);
+    EXPECT_FALSE(player.Shown("Boot/Popups/StoreView"));
+    EXPECT_EQ(program.app.Finish(), 0);
+}
