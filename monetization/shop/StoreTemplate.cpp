@@ -173,12 +173,18 @@ std::unique_ptr<Object> Build(const ShopAssets& a, bool page) {
     Object* container = ViewBuilder::Fill(root.get(), "Container");
     auto* fade = container->AddComponent<Engine::CanvasGroup>();
 
+    if (page) {
+        // On the menu's page the shop sits below the menu's own header, whose coin bar it uses.
+        container->Rect().anchoredPosition = {0.0f, -90.0f};
+        container->Rect().sizeDelta = {0.0f, -180.0f};
+    }
     Object* banner = ViewBuilder::Box(container, "Banner", {0.0f, 20.0f}, {900.0f, 200.0f}, {0.5f, 1.0f});
     banner->Rect().pivot = {0.5f, 1.0f};
     b.Art(banner, "panel_header", true)->SetRaycastTarget(false);
     Caption(banner, "Title", {0.0f, -10.0f}, {500.0f, 100.0f}, "SHOP", 72.0f, Color::White());
 
     Object* counter = ViewBuilder::Box(container, "CoinCounter", {-300.0f, -250.0f}, {320.0f, 90.0f}, {0.5f, 1.0f});
+    counter->SetActive(!page);
     ViewBuilder::Solid(counter, Color::FromRgb(0x5a3a1e, 0.85f), 45.0f);
     Object* coinIcon = ViewBuilder::Box(counter, "Icon", {-120.0f, 0.0f}, {80.0f, 80.0f});
     b.Art(coinIcon, "coin")->SetRaycastTarget(false);
@@ -192,7 +198,8 @@ std::unique_ptr<Object> Build(const ShopAssets& a, bool page) {
         close->GetObject()->Rect().anchorMin = close->GetObject()->Rect().anchorMax = {0.5f, 1.0f};
     }
 
-    Object* viewport = ViewBuilder::Box(container, "Viewport", {0.0f, -100.0f}, {1000.0f, page ? 1260.0f : 1460.0f});
+    Object* viewport = ViewBuilder::Box(container, "Viewport", {0.0f, page ? -60.0f : -100.0f},
+                                        {1000.0f, page ? 1240.0f : 1460.0f});
     viewport->AddComponent<Engine::Mask>();
     Object* content = ViewBuilder::Box(viewport, "Content", {0.0f, 0.0f}, {1000.0f, 0.0f}, {0.5f, 1.0f});
     content->Rect().pivot = {0.5f, 1.0f};

@@ -404,7 +404,7 @@ Engine::Routine StoreView::Show(bool /*isResumed*/) {
     if (rt) {
         rt->Haptics().Play(Engine::HapticPreset::Light);
     }
-    if (CoinCounter) {
+    if (CoinCounter && !_isMainMenu) {
         CoinCounter->SetActive(true);
     }
     if (FadeGroup) {
