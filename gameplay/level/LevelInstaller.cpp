@@ -33,6 +33,7 @@ void LevelInstaller::Wire(Application::InstallContext& root) {
     }
     if (auto* board = root.Service<BoardAssets>()) {
         board->ActiveJigsawSpawnData = root.Find<Meta::JigsawSpawnData>("JigsawSpawnData");
+        board->TileTemplate.JigsawLook = root.Find<Meta::JigsawTileLook>("JigsawTileLook");
     }
     if (auto* level = root.Service<LevelAssets>(); level && level->PowerUps) {
         level->PowerUps->Wire(root.Assets());

@@ -33,7 +33,6 @@ std::unique_ptr<Engine::Object> TileTemplate::Build() const {
     auto* collider = root->AddComponent<Engine::Collider2D>();
     collider->SetSize({1.0f, 1.0f});
     collider->SetLayer(ColliderLayer);
-    ref->JigsawTileAnimation = root->AddComponent<Meta::JigsawTileAnimation>();
 
     static_cast<TileSharedAssets&>(*ref) = Shared;
     ref->Tile = tile;
@@ -47,6 +46,8 @@ std::unique_ptr<Engine::Object> TileTemplate::Build() const {
     // Children are built apart and attached last, so each is placed before it wakes.
     auto container = std::make_unique<Engine::Object>("Container");
     ref->Container = container.get();
+    ref->JigsawTileAnimation = JigsawLook ? JigsawLook->Attach(*root, *container)
+                                          : root->AddComponent<Meta::JigsawTileAnimation>();
 
     auto bg = std::make_unique<Engine::Object>("Bg");
     bg->SetLocalPosition({0.0f, FaceOffsetY, 0.0f});

@@ -13,6 +13,9 @@ class Object;
 class SpriteRegistry;
 class TemplateFactory;
 } // namespace Engine
+namespace QM::Meta {
+class JigsawTileLook;
+}
 namespace QM::GamePlay {
 class AutoHintSystem;
 class TileTray;
@@ -41,6 +44,8 @@ public:
     Engine::Vec2 HintSize{1.275f, 1.35f};
     Engine::Vec2 KnotSize{0.45f, 0.275f};
     int ColliderLayer = 0;
+    // The jigsaw collection's tile look once it is installed.
+    Meta::JigsawTileLook* JigsawLook = nullptr;
 
     // Fills the face and part sprites from the art catalogue ("art/tile_face", ...).
     void UseDefaultArt(Engine::SpriteRegistry& sprites);
