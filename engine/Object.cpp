@@ -13,6 +13,15 @@ namespace Engine {
 
 Component::Component() : life_(std::make_shared<char>(0)) {}
 
+Component::Component(int uiKindTag) : uiKind_(static_cast<int8_t>(uiKindTag)), life_(std::make_shared<char>(0)) {}
+
+void Component::Update(float /*deltaTime*/) {
+    noUpdate_ = true;
+    if (object_ && object_->runtime_) {
+        object_->runtime_->UnregisterForUpdate(this);
+    }
+}
+
 Component::~Component() {
     if (updateSlot_ >= 0 && object_ && object_->runtime_) {
         object_->runtime_->UnregisterForUpdate(this);

@@ -3,6 +3,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,11 +45,16 @@ public:
         return Handle<T>(static_cast<T*>(const_cast<Component*>(this)), life_);
     }
 
+    // The `UIKind` of a UI component as a number, -1 for every other component: the frame's scene walks read it
+    // instead of casting each component they pass.
+    int UIKindTag() const { return uiKind_; }
+
 protected:
+    explicit Component(int uiKindTag);
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*deltaTime*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -56,12 +62,19 @@ private:
     friend class Object;
     friend class Runtime;
 
+    // Overridden by the components that do something each frame. This default takes its component off the frame's
+    // update walk the first time it runs, so the walk visits only components with an Update of their own; it is
+    // private so that no override can call it.
+    virtual void Update(float deltaTime);
+
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false; // OnEnable has run without a matching OnDisable
     bool destroyed_ = false;
+    bool noUpdate_ = false; // has no Update of its own: never listed again
+    int8_t uiKind_ = -1;
     int updateSlot_ = -1; // index in the runtime's update list, -1 when not listed
     std::shared_ptr<const void> life_;
 };

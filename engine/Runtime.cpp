@@ -127,7 +127,7 @@ void Runtime::RunUpdates() {
 }
 
 void Runtime::RegisterForUpdate(Component* c) {
-    if (c->updateSlot_ >= 0) {
+    if (c->updateSlot_ >= 0 || c->noUpdate_) {
         return;
     }
     c->updateSlot_ = static_cast<int>(updates_.size());

@@ -85,6 +85,8 @@ public:
     // Moves an object of a scene under the persistent root, so that it survives its scene being unloaded.
     void DontDestroyOnLoad(Object* object);
     size_t SceneCount() const { return scenes_.size(); }
+    // The components the frame's update walk visits (those with an Update of their own, and those not yet seen).
+    size_t UpdateListSize() const { return updates_.size(); }
     Object* SceneAt(size_t i) const { return scenes_[i].get(); }
     // Finds "Scene/Child/..." across the scenes and the persistent root (whose own name is "Persistent").
     Object* FindPath(std::string_view path) const;

@@ -14,7 +14,7 @@ void Search(const Object* o, Camera*& firstMain, Camera*& first) {
         return;
     }
     for (size_t i = 0; i < o->ComponentCount(); ++i) {
-        auto* ui = dynamic_cast<UIComponent*>(o->ComponentAt(i));
+        UIComponent* ui = AsUI(o->ComponentAt(i));
         if (!ui || ui->Kind() != UIKind::Camera || !ui->Enabled()) {
             continue;
         }

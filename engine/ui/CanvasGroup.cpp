@@ -5,7 +5,7 @@ namespace {
 
 const CanvasGroup* EnabledGroupOn(const Object* o) {
     for (size_t i = 0; i < o->ComponentCount(); ++i) {
-        auto* ui = dynamic_cast<const UIComponent*>(o->ComponentAt(i));
+        const UIComponent* ui = AsUI(o->ComponentAt(i));
         if (ui && ui->Kind() == UIKind::CanvasGroup && ui->Enabled()) {
             return static_cast<const CanvasGroup*>(ui);
         }

@@ -135,7 +135,7 @@ void UICollector::Visit(Object* o, const State& ps) {
     SpriteRenderer* sprite = nullptr;
     Collider2D* collider = nullptr;
     for (size_t i = 0; i < o->ComponentCount(); ++i) {
-        auto* ui = dynamic_cast<UIComponent*>(o->ComponentAt(i));
+        UIComponent* ui = AsUI(o->ComponentAt(i));
         if (!ui || !ui->Enabled()) {
             continue;
         }

@@ -163,6 +163,39 @@ TEST_F(RuntimeTest, ExceptionInAnUpdateIsLoggedWithThePathAndTheFrameGoesOn) {
     EXPECT_EQ(log.Count("'Main/Bad' failed: update broke"), 2);
 }
 
+// Starts, enables and disables like any component, but does nothing each frame.
+class Quiet : public Engine::Component {
+public:
+    int starts = 0;
+    int enables = 0;
+
+protected:
+    void Start() override { ++starts; }
+    void OnEnable() override { ++enables; }
+};
+
+TEST_F(RuntimeTest, UpdateWalkDropsComponentsWithoutAnUpdateForGoodAndKeepsTheOthers) {
+    Object* a = scene->CreateChild("A");
+    Quiet* quiet = a->AddComponent<Quiet>();
+    Recorder* busy = a->AddComponent<Recorder>(&journal, "busy");
+    Quiet* late = scene->CreateChild("B")->AddComponent<Quiet>();
+    EXPECT_EQ(rt.UpdateListSize(), 3u);
+    rt.Step(0.1f);
+    rt.Step(0.1f);
+    EXPECT_EQ(rt.UpdateListSize(), 1u);
+    // Switched off and on again, or enabled anew, a quiet component stays off the walk but keeps its hooks.
+    a->SetActive(false);
+    a->SetActive(true);
+    late->SetEnabled(false);
+    late->SetEnabled(true);
+    rt.Step(0.1f);
+    EXPECT_EQ(rt.UpdateListSize(), 1u);
+    EXPECT_EQ(busy->updates, 3);
+    EXPECT_EQ(quiet->starts, 1);
+    EXPECT_EQ(quiet->enables, 2);
+    EXPECT_EQ(late->enables, 2);
+}
+
 TEST_F(RuntimeTest, SystemRemovedWhileItsPhaseTicksStopsAndMayBeAddedAgain) {
     PhaseProbe a(&journal, "a"), b(&journal, "b");
     rt.AddSystem(FramePhase::Update, &a);
