@@ -223,6 +223,9 @@ bool FrontendApp::RunFrame() {
     ++p.frames;
     if (windowed) {
         p.window->Present();
+        if (p.frames == 1) {
+            Engine::Log::Info("[INFO][WINDOW] first frame shown");
+        }
         if (!p.window->VsyncOn()) {
             // No vsync: wait out the rest of the frame the game asked for.
             const int fps = rt.App().TargetFrameRate() > 0 ? rt.App().TargetFrameRate() : 60;
