@@ -1,15 +1,19 @@
 // Drawing one frame of a full level (a board of 150 tiles, the tray and the HUD) into an off-screen software
-// target of the default window size.
+// target, at the default window size and at the full canvas size.
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/scene/Resources.h"
 #include "frontend/Graphics.h"
 #include "frontend/Window.h"
+#include "FrameYardstick.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,10 +140,25 @@ void BuildLevelFrame(Engine::DrawList& list, Engine::SpriteRegistry& sprites, Fr
     }
 }
 
+// Median of `runs` full-frame clears and copies of a translucent picture: the plain cost of touching every pixel.
+double ClearAndCopyMs(BenchSupport::FrameYardstick& yard, int width, int height, int runs = 15) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        yard.Draw(static_cast<double>(width) * height);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The frame at the window's default size and at the full canvas size, each beside its same-run yardstick.
 void BM_DrawLevelFrame(benchmark::State& state) {
     const bool art = state.range(0) != 0;
+    const int width = static_cast<int>(state.range(1));
+    const int height = width * 16 / 9;
     auto session = Frontend::SdlSession::Start(false);
-    auto window = Frontend::Window::OpenOffscreen(540, 960);
+    auto window = Frontend::Window::OpenOffscreen(width, height);
     if (!session || !window) {
         state.SkipWithError("no off-screen target");
         return;
@@ -151,27 +170,33 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         Frontend::Graphics graphics(window->Renderer(), sprites, QM_DEFAULT_CONTENT_DIR "/art");
         graphics.Art().SetResolver(
             [&resources](std::string_view name) { return resources.ArtImagePath("art/" + std::string(name)); });
+        graphics.Draw().SetDirectTarget(window->OffscreenSurface());
         Engine::DrawList list;
         BuildLevelFrame(list, sprites, graphics.Text(), art);
         graphics.Draw().Draw(list); // loads the pictures and glyphs once
-        for (auto _ : state) {
-            graphics.Draw().Draw(list);
-            benchmark::ClobberMemory();
+        BenchSupport::FrameYardstick yard(window->Renderer(), window->OffscreenSurface(), width, height);
+        if (!yard.Ready()) {
+            state.SkipWithError("no yardstick picture");
+            return;
         }
+        const double covered = BenchSupport::FrameYardstick::CoveredPixels(list, width, height);
+        BenchSupport::MeasureAgainst(state, [&] { graphics.Draw().Draw(list); }, yard, covered);
         state.counters["commands"] = static_cast<double>(list.commands.size());
+        state.counters["covered_frames"] = covered / (static_cast<double>(width) * height);
+        state.counters["clear_copy_ms"] = ClearAndCopyMs(yard, width, height);
         // The frame measured, for a person to look at.
-        window->SavePng(art ? QM_BENCH_OUTPUT_DIR "/bench_frontend_frame_art.png"
-                            : QM_BENCH_OUTPUT_DIR "/bench_frontend_frame.png");
+        graphics.Draw().Draw(list);
+        window->SavePng(std::string(QM_BENCH_OUTPUT_DIR) + "/bench_frontend_frame" + (art ? "_art_" : "_") +
+                        std::to_string(width) + ".png");
     }
     window.reset();
 }
 BENCHMARK(BM_DrawLevelFrame)
-    ->ArgName("art")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->ArgNames({"art", "width"})
+    ->ArgsProduct({{0, 1}, {540, 1080}})
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,7 @@
 #include "frontend/ArtLibrary.h"
 
 #include "engine/Log.h"
-
-#include <SDL2/SDL_image.h>
+#include "frontend/ArtDecoder.h"
 
 #include <utility>
 
@@ -43,12 +42,12 @@ const SpriteTexture* ArtLibrary::Get(std::string_view name) {
                 file = *resolved;
             }
         }
-        SDL_Surface* surface = IMG_Load(file.string().c_str());
+        std::string error;
+        SDL_Surface* surface = decoder_ ? decoder_->Take(file, error) : ArtDecoder::Decode(file, error);
         if (!surface) {
-            Engine::Log::Error("[ERR][ART] cannot load " + file.string() + ": " + IMG_GetError());
+            Engine::Log::Error("[ERR][ART] cannot load " + file.string() + ": " + error);
         } else {
-            texture = std::make_unique<SpriteTexture>(SpriteTexture::FromSurface(renderer_, surface));
-            SDL_FreeSurface(surface);
+            texture = std::make_unique<SpriteTexture>(SpriteTexture::Adopt(renderer_, surface));
             if (!texture->Valid()) {
                 Engine::Log::Error("[ERR][ART] cannot make a texture of " + file.string() + ": " + SDL_GetError());
                 texture.reset();

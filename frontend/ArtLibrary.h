@@ -17,6 +17,8 @@ namespace Frontend {
 // The UI art of content/art/, loaded on first use. Names are checked (letters,
 // digits, '_' and '-', in segments separated by '/') and never leave the art folder; a missing or broken file is
 // logged once and draws nothing.
+class ArtDecoder;
+
 class ArtLibrary {
 public:
     ArtLibrary(SDL_Renderer* renderer, std::filesystem::path artDir);
@@ -25,6 +27,8 @@ public:
     // "<name>.png" in the art folder.
     using FileResolver = std::function<std::optional<std::filesystem::path>(std::string_view name)>;
     void SetResolver(FileResolver resolver) { resolver_ = std::move(resolver); }
+    // Where decoded pictures are taken from when one decodes ahead; without it each file is decoded on first use.
+    void SetDecoder(ArtDecoder* decoder) { decoder_ = decoder; }
 
     const SpriteTexture* Get(std::string_view name);
     const std::filesystem::path& Folder() const { return artDir_; }
@@ -35,6 +39,7 @@ private:
     SDL_Renderer* renderer_;
     std::filesystem::path artDir_;
     FileResolver resolver_;
+    ArtDecoder* decoder_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<SpriteTexture>> loaded_;
 };
 

@@ -6,7 +6,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/UISystem.h"
 #include "frontend/Graphics.h"
-#include "frontend/SdlAudio.h"
+#include "frontend/ArtDecoder.h"
+#include "frontend/DeferredAudio.h"
 #include "frontend/SdlInput.h"
 #include "frontend/TextRenderer.h"
 #include "frontend/Window.h"
@@ -30,10 +31,11 @@ namespace Frontend {
 struct FrontendApp::Parts {
     LaunchOptions options;
     std::unique_ptr<SdlSession> session;
+    std::unique_ptr<ArtDecoder> decoder;
+    std::unique_ptr<DeferredAudio> audio;
     std::unique_ptr<Window> window;
     std::unique_ptr<Graphics> graphics;
     std::unique_ptr<TextRenderer> metricsOnly;
-    std::unique_ptr<SdlAudio> audio;
 #ifdef QM_HAVE_PLATFORM
     std::unique_ptr<Platform::IPreferenceStore> preferences;
     Platform::SystemClockSource clockSource;
@@ -86,6 +88,9 @@ Engine::UISystem& FrontendApp::Ui() {
 Window* FrontendApp::GetWindow() {
     return parts_->window.get();
 }
+Graphics* FrontendApp::GetGraphics() {
+    return parts_->graphics.get();
+}
 int FrontendApp::FramesRun() const {
     return parts_->frames;
 }
@@ -117,6 +122,15 @@ bool FrontendApp::Start(const LaunchOptions& options, const GameHost& host) {
     if (!p.session) {
         return false;
     }
+    const std::filesystem::path content = options.contentDir;
+    // The art is decoded and the audio device opened on workers while the window and the game are made.
+    if (!options.headless || !options.screenshotFile.empty()) {
+        p.decoder = std::make_unique<ArtDecoder>();
+        p.decoder->QueueFolder(content / "art");
+    }
+    if (!options.headless) {
+        p.audio = std::make_unique<DeferredAudio>(content / "sounds");
+    }
     if (!options.headless) {
         p.window = Window::Open("Quillmere", options.width, options.height, true);
         if (!p.window) {
@@ -134,24 +148,20 @@ bool FrontendApp::Start(const LaunchOptions& options, const GameHost& host) {
         }
     }
 
-    const std::filesystem::path content = options.contentDir;
     p.runtime = std::make_unique<Engine::Runtime>();
     Engine::Runtime& rt = *p.runtime;
     if (p.window) {
         p.graphics = std::make_unique<Graphics>(p.window->Renderer(), rt.Sprites(), content / "art");
+        p.graphics->Art().SetDecoder(p.decoder.get());
+        p.graphics->Draw().SetDirectTarget(p.window->OffscreenSurface());
         rt.SetFontMetrics(&p.graphics->Text());
     } else {
         p.metricsOnly = std::make_unique<TextRenderer>(nullptr);
         rt.SetFontMetrics(p.metricsOnly.get());
     }
-    if (!options.headless) {
-        p.audio = std::make_unique<SdlAudio>(content / "sounds");
-        if (p.audio->Ready()) {
-            rt.SetAudio(p.audio.get());
-            rt.AddSystem(Engine::FramePhase::Late, p.audio.get());
-        } else {
-            p.audio.reset();
-        }
+    if (p.audio) {
+        rt.SetAudio(p.audio.get());
+        rt.AddSystem(Engine::FramePhase::Late, p.audio.get());
     }
 #ifdef QM_HAVE_PLATFORM
     rt.Clock().SetSource(&p.clockSource);

@@ -13,6 +13,7 @@ class UISystem;
 
 namespace Frontend {
 
+class Graphics;
 class Window;
 
 // One run of the game on the desktop: SDL, the window (or an off-screen target, or nothing when headless), the
@@ -41,6 +42,8 @@ public:
     Engine::Runtime& Runtime();
     Engine::UISystem& Ui();
     Window* GetWindow();
+    // What draws the frames; null for a headless run without a screenshot.
+    Graphics* GetGraphics();
     int FramesRun() const;
 
 private:

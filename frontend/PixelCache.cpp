@@ -6,22 +6,71 @@
 
 namespace Frontend {
 
-PixelCache::~PixelCache() {
-    Clear();
-}
-
-void PixelCache::Clear() {
-    for (auto& [key, entry] : entries_) {
-        if (entry.texture) {
-            SDL_DestroyTexture(entry.texture);
+CachedPicture::CachedPicture(SDL_Surface* pixels) : pixels_(pixels) {
+    rowStart_.reserve(static_cast<size_t>(pixels_->h) + 1);
+    auto kindOf = [](uint32_t p) {
+        const uint32_t a = p >> 24;
+        return a == 0 ? Empty : a == 255 ? Opaque : Mixed;
+    };
+    for (int y = 0; y < pixels_->h; ++y) {
+        rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch);
+        auto add = [this, y](uint32_t kind, int length) {
+            const size_t first = rowStart_[static_cast<size_t>(y)];
+            if (runs_.size() > first && (runs_.back() >> KindShift) == kind) {
+                runs_.back() += static_cast<uint32_t>(length);
+            } else {
+                runs_.push_back((kind << KindShift) | static_cast<uint32_t>(length));
+            }
+        };
+        int x = 0;
+        while (x < pixels_->w) {
+            uint32_t kind = kindOf(row[x]);
+            int end = x + 1;
+            while (end < pixels_->w && kindOf(row[end]) == kind) {
+                ++end;
+            }
+            if ((kind == Empty && end - x < MinEmptyRun) || (kind == Opaque && end - x < MinOpaqueRun)) {
+                kind = Mixed;
+            }
+            add(kind, end - x);
+            x = end;
         }
     }
-    entries_.clear();
+    rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
 }
 
-void PixelCache::NextFrame() {
-    ++frame_;
+CachedPicture::~CachedPicture() {
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    SDL_FreeSurface(pixels_);
 }
+
+SDL_Texture* CachedPicture::Texture(SDL_Renderer* renderer) {
+    if (!texture_) {
+        texture_ = SDL_CreateTextureFromSurface(renderer, pixels_);
+        if (texture_) {
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return texture_;
+}
+
+size_t CachedPicture::Bytes() const {
+    const size_t pixels = static_cast<size_t>(pixels_->pitch) * pixels_->h;
+    return pixels * (texture_ ? 2 : 1) + runs_.size() * 4 + rowStart_.size() * 4;
+}
+
+PixelCache::~PixelCache() { Clear(); }
+
+void PixelCache::Clear() {
+    entries_.clear();
+    bytes_ = 0;
+}
+
+void PixelCache::NextFrame() { ++frame_; }
 
 SDL_Surface* PixelCache::NewSurface(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -34,18 +83,17 @@ SDL_Surface* PixelCache::NewSurface(int width, int height) {
     return s;
 }
 
-SDL_Texture* PixelCache::Insert(const Key& key, SDL_Surface* surface) {
-    if (entries_.size() >= capacity_) {
+CachedPicture* PixelCache::Insert(const Key& key, SDL_Surface* surface) {
+    auto picture = std::make_unique<CachedPicture>(surface);
+    // A texture costs as much again: counted as if it were made.
+    const size_t bytes = picture->Bytes() + static_cast<size_t>(surface->pitch) * surface->h;
+    if (entries_.size() >= capacity_ || bytes_ + bytes > byteBudget_) {
         Evict();
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (!texture) {
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    entries_[key] = Entry{texture, frame_};
-    return texture;
+    CachedPicture* raw = picture.get();
+    entries_[key] = Entry{std::move(picture), frame_, bytes};
+    bytes_ += bytes;
+    return raw;
 }
 
 void PixelCache::Evict() {
@@ -55,12 +103,15 @@ void PixelCache::Evict() {
     for (const auto& [key, entry] : entries_) {
         stamps.push_back(entry.lastUsed);
     }
+    if (stamps.empty()) {
+        return;
+    }
     const size_t drop = std::max<size_t>(1, entries_.size() / 4);
     std::nth_element(stamps.begin(), stamps.begin() + (drop - 1), stamps.end());
     const uint64_t cutoff = std::min(stamps[drop - 1], frame_ == 0 ? 0 : frame_ - 1);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastUsed <= cutoff && it->second.lastUsed < frame_) {
-            SDL_DestroyTexture(it->second.texture);
+            bytes_ -= std::min(bytes_, it->second.bytes);
             it = entries_.erase(it);
         } else {
             ++it;

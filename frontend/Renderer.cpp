@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "frontend/ArtLibrary.h"
 #include "frontend/EmojiAtlas.h"
+#include "frontend/SoftwareBlend.h"
 #include "frontend/SpriteTexture.h"
 #include "frontend/TextRenderer.h"
 
@@ -22,9 +23,11 @@ SDL_Color ToSdl(Color c) {
     return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-// Pictures larger than this (in pixels) are drawn by slicing and scaling: composing them would cost more than it
-// saves when their size changes.
+// Pictures up to this many pixels are composed the first time they are drawn; larger ones only once their size
+// has held for a frame, since composing them every frame of an animation would cost more than it saves.
 constexpr int MaxCachedArea = 300 * 300;
+// Nothing larger than this is composed (a full canvas at 1080 x 1920 is about 2.1 million pixels).
+constexpr int MaxLargeArea = 2400 * 1400;
 
 bool Upright(float degrees) {
     return std::fabs(std::remainder(degrees, 360.0f)) < 1e-3f;
@@ -74,6 +77,57 @@ Renderer::Renderer(SDL_Renderer* renderer, Engine::SpriteRegistry& sprites, ArtL
     }
     vertices_.reserve(4096);
     indices_.reserve(6144);
+    largeSeen_.reserve(64);
+    largeSeenNext_.reserve(64);
+}
+
+void Renderer::SetDirectTarget(SDL_Surface* surface) {
+    direct_ = surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+}
+
+void Renderer::SetClip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    if (clip) {
+        clip_ = *clip;
+    } else {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        clip_ = SDL_Rect{0, 0, w, h};
+    }
+}
+
+bool Renderer::WorthComposing(const PixelCache::Key& key, int width, int height) {
+    const int64_t area = static_cast<int64_t>(width) * height;
+    if (area <= MaxCachedArea || cache_.Contains(key)) {
+        return true;
+    }
+    if (area > MaxLargeArea) {
+        return false;
+    }
+    if (std::find(largeSeen_.begin(), largeSeen_.end(), key) != largeSeen_.end()) {
+        return true;
+    }
+    if (largeSeenNext_.size() < largeSeenNext_.capacity()) {
+        largeSeenNext_.push_back(key);
+    }
+    return false;
+}
+
+void Renderer::DrawPicture(CachedPicture& picture, const SDL_Rect& source, const SDL_Rect& destination,
+                           uint8_t alpha) {
+    Flush();
+    if (Direct()) {
+        SDL_RenderFlush(renderer_); // what SDL still holds goes first
+        SoftwareBlend::Picture(picture, source, direct_, destination.x, destination.y, clip_, alpha);
+        return;
+    }
+    SDL_Texture* texture = picture.Texture(renderer_);
+    if (!texture) {
+        return;
+    }
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_RenderCopy(renderer_, texture, &source, &destination);
 }
 
 Renderer::~Renderer() {
@@ -179,6 +233,14 @@ void Renderer::EmitQuad(SDL_Texture* texture, const SDL_FPoint* corners, const S
         Flush();
         const SDL_FRect dst{corners[0].x, corners[3].y, corners[1].x - corners[0].x, corners[0].y - corners[3].y};
         if (!texture) {
+            if (color.a < 255 && Direct()) {
+                // SDL's software renderer takes a float rectangle's whole pixels by truncation.
+                SDL_RenderFlush(renderer_);
+                const SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                    std::max(1, static_cast<int>(dst.w)), std::max(1, static_cast<int>(dst.h))};
+                SoftwareBlend::Fill(direct_, rect, clip_, color);
+                return;
+            }
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             if (color.a == 255) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -369,19 +431,48 @@ Renderer::LocalClip Renderer::FillClip(const Engine::FillParams& fill, Vec2 size
 void Renderer::Draw(const Engine::DrawList& list) {
     box_ = CurrentBox();
     cache_.NextFrame();
+    largeSeen_.swap(largeSeenNext_);
+    largeSeenNext_.clear();
+    compositing_ = false;
     canvasClip_ =
         SDL_Rect{static_cast<int>(std::lround(box_.PixelLeft())), static_cast<int>(std::lround(box_.PixelTop())),
                  static_cast<int>(std::lround(box_.PixelWidth())), static_cast<int>(std::lround(box_.PixelHeight()))};
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Color bar = ToSdl(barColor_);
+    // Each pixel is filled once: the bars beside the canvas, then the canvas unless the first command covers it
+    // with an opaque backdrop.
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Color bar = ToSdl(barColor_);
     SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Color clear = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, &canvasClip_);
+    const SDL_Rect& c = canvasClip_;
+    const SDL_Rect bars[4] = {{0, 0, outW, c.y},
+                              {0, c.y + c.h, outW, outH - (c.y + c.h)},
+                              {0, c.y, c.x, c.h},
+                              {c.x + c.w, c.y, outW - (c.x + c.w), c.h}};
+    for (const SDL_Rect& b : bars) {
+        if (b.w > 0 && b.h > 0) {
+            SDL_RenderFillRect(renderer_, &b);
+        }
+    }
+    bool backdrop = false;
+    if (!list.commands.empty()) {
+        const Engine::DrawCommand& first = list.commands.front();
+        backdrop = first.kind != Engine::DrawKind::Text && first.sprite == Engine::NoSprite && first.mask < 0 &&
+                   first.color.a >= 1.0f && first.cornerRadius <= 0.0f && Upright(first.rotation) &&
+                   (first.fill.method == Engine::FillMethod::None || first.fill.amount >= 1.0f) &&
+                   (first.outlineWidth <= 0.0f || first.outlineColor.a <= 0.0f) &&
+                   first.center.x - first.size.x * 0.5f <= 0.0f && first.center.x + first.size.x * 0.5f >= CanvasWidth &&
+                   first.center.y - first.size.y * 0.5f <= 0.0f && first.center.y + first.size.y * 0.5f >= CanvasHeight;
+    }
+    if (!backdrop) {
+        const SDL_Color clear = ToSdl(list.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(renderer_, &canvasClip_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, &canvasClip_);
+    SetClip(&canvasClip_);
 
     size_t i = 0;
     const size_t n = list.commands.size();
@@ -399,7 +490,7 @@ void Renderer::Draw(const Engine::DrawList& list) {
         i = end;
     }
     Flush();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
 }
 
 void Renderer::DrawRange(const Engine::DrawList& list, size_t begin, size_t end) {
@@ -543,9 +634,6 @@ bool Renderer::DrawCachedPanel(const Engine::DrawCommand& cmd) {
     const int bottom = side(offY);
     const int tw = w + left + right;
     const int th = h + top + bottom;
-    if (tw * th > MaxCachedArea) {
-        return false;
-    }
     const float radius = std::clamp(cmd.cornerRadius, 0.0f, std::min(cmd.size.x, cmd.size.y) * 0.5f) * box_.scale;
     const float outlinePx = outline ? cmd.outlineWidth * box_.scale : 0.0f;
     const SDL_Color outlineColor = outline ? ToSdl(cmd.outlineColor) : SDL_Color{0, 0, 0, 0};
@@ -558,7 +646,10 @@ bool Renderer::DrawCachedPanel(const Engine::DrawCommand& cmd) {
                               Pack(face),
                               Pack(outlineColor),
                               Pack(shadowColor)};
-    SDL_Texture* texture = cache_.Get(key, tw, th, [&](SDL_Surface* surface) {
+    if (!WorthComposing(key, tw, th)) {
+        return false;
+    }
+    CachedPicture* picture = cache_.Get(key, tw, th, [&](SDL_Surface* surface) {
         PanelShape shape;
         shape.centerX = left + w * 0.5f;
         shape.centerY = top + h * 0.5f;
@@ -574,15 +665,13 @@ bool Renderer::DrawCachedPanel(const Engine::DrawCommand& cmd) {
         shape.shadowColor = shadowColor;
         PaintPanel(surface, shape);
     });
-    if (!texture) {
+    if (!picture) {
         return false;
     }
-    Flush();
     const Vec2 c = box_.CanvasToPixel(cmd.center);
     const SDL_Rect dst{static_cast<int>(std::lround(c.x - w * 0.5f)) - left,
                        static_cast<int>(std::lround(c.y - h * 0.5f)) - top, tw, th};
-    SDL_SetTextureAlphaMod(texture, ToSdl(cmd.color).a);
-    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    DrawPicture(*picture, SDL_Rect{0, 0, tw, th}, dst, ToSdl(cmd.color).a);
     return true;
 }
 
@@ -597,9 +686,6 @@ bool Renderer::DrawCachedSprite(const Engine::DrawCommand& cmd, const SpriteText
     if (w < 1 || h < 1) {
         return true;
     }
-    if (w * h > MaxCachedArea) {
-        return false;
-    }
     const bool sliced = cmd.nineSlice && info && info->HasBorder();
     const SDL_Color tint = ToSdl(cmd.color);
     const PixelCache::Key key{2u,
@@ -610,7 +696,10 @@ bool Renderer::DrawCachedSprite(const Engine::DrawCommand& cmd, const SpriteText
                               0u,
                               0u,
                               0u};
-    SDL_Texture* texture = cache_.Get(key, w, h, [&](SDL_Surface* surface) {
+    if (!WorthComposing(key, w, h)) {
+        return false;
+    }
+    CachedPicture* picture = cache_.Get(key, w, h, [&](SDL_Surface* surface) {
         const SDL_Color rgb{tint.r, tint.g, tint.b, 255};
         if (!sliced) {
             ResampleInto(pixels, 0.0f, 0.0f, static_cast<float>(pixels->w), static_cast<float>(pixels->h), surface, 0,
@@ -645,10 +734,9 @@ bool Renderer::DrawCachedSprite(const Engine::DrawCommand& cmd, const SpriteText
             }
         }
     });
-    if (!texture) {
+    if (!picture) {
         return false;
     }
-    Flush();
     const Vec2 c = box_.CanvasToPixel(cmd.center);
     SDL_Rect dst{static_cast<int>(std::lround(c.x - w * 0.5f)), static_cast<int>(std::lround(c.y - h * 0.5f)), w, h};
     SDL_Rect src{0, 0, w, h};
@@ -671,8 +759,7 @@ bool Renderer::DrawCachedSprite(const Engine::DrawCommand& cmd, const SpriteText
     if (src.w <= 0 || src.h <= 0) {
         return true;
     }
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    DrawPicture(*picture, src, dst, tint.a);
     return true;
 }
 
@@ -757,10 +844,10 @@ void Renderer::DrawMaskedRange(const Engine::DrawList& list, const Engine::DrawM
     const bool canComposite = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
     if (plainRect || !canComposite) {
         Flush();
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SetClip(&clip);
         DrawRange(list, begin, end);
         Flush();
-        SDL_RenderSetClipRect(renderer_, &canvasClip_);
+        SetClip(&canvasClip_);
         return;
     }
 
@@ -792,7 +879,8 @@ void Renderer::DrawMaskedRange(const Engine::DrawList& list, const Engine::DrawM
     Flush();
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, maskTarget_);
-    SDL_RenderSetClipRect(renderer_, &clip);
+    compositing_ = true;
+    SetClip(&clip);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderFillRect(renderer_, &clip);
@@ -803,8 +891,9 @@ void Renderer::DrawMaskedRange(const Engine::DrawList& list, const Engine::DrawM
     const bool read =
         SDL_RenderReadPixels(renderer_, &clip, SDL_PIXELFORMAT_ARGB8888, maskPixels_.data(), clip.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
+    compositing_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, &canvasClip_);
+    SetClip(&canvasClip_);
     if (!read) {
         return;
     }

@@ -43,6 +43,10 @@ public:
     void SetExactPixelCache(bool on) { exactPixels_ = on; }
     bool ExactPixelCache() const { return exactPixels_; }
     size_t CachedPictureCount() const { return cache_.Size(); }
+    // The ARGB8888 surface the software renderer draws into, when the caller knows it: cached pictures and
+    // translucent fills are then blended into it here, with SDL's own arithmetic (the same pixels) but without its
+    // per-pixel tests. Null (the default) leaves every pixel to SDL.
+    void SetDirectTarget(SDL_Surface* surface);
 
     // The pixels of a sprite, loaded on first use; null when it has none. Also fills in the registry's pixel size.
     const SpriteTexture* Resolve(Engine::SpriteId id);
@@ -67,6 +71,12 @@ private:
     bool DrawCachedPanel(const Engine::DrawCommand& cmd);
     bool DrawCachedSprite(const Engine::DrawCommand& cmd, const SpriteTexture& texture, const Engine::SpriteInfo* info);
     void DrawMaskedRange(const Engine::DrawList& list, const Engine::DrawMask& mask, size_t begin, size_t end);
+    // Whether a picture of this size and key is composed now: small ones always, large ones once they have been
+    // asked for at the same size two frames running (a panel that grows every frame is not composed every frame).
+    bool WorthComposing(const PixelCache::Key& key, int width, int height);
+    void DrawPicture(CachedPicture& picture, const SDL_Rect& source, const SDL_Rect& destination, uint8_t alpha);
+    void SetClip(const SDL_Rect* clip);
+    bool Direct() const { return direct_ && !compositing_; }
 
     // How the middle cell of a nine-slice is drawn: from the texture, as a solid colour (the texture is opaque
     // there), or not at all (something opaque will cover it).
@@ -97,6 +107,11 @@ private:
     ShapeTextures shapes_;
     PixelCache cache_;
     bool exactPixels_ = false;
+    SDL_Surface* direct_ = nullptr;
+    bool compositing_ = false; // drawing into the mask target, not the output
+    SDL_Rect clip_{};
+    std::vector<PixelCache::Key> largeSeen_;
+    std::vector<PixelCache::Key> largeSeenNext_;
     Letterbox box_;
     Engine::Color barColor_{0.29f, 0.24f, 0.20f, 1.0f};
 

@@ -1,7 +1,10 @@
 #include "frontend/SpriteTexture.h"
 
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace Frontend {
@@ -17,7 +20,10 @@ SpriteTexture::SpriteTexture(SpriteTexture&& other) noexcept {
 SpriteTexture& SpriteTexture::operator=(SpriteTexture&& other) noexcept {
     if (this != &other) {
         Release();
+        renderer_ = other.renderer_;
         levels_ = std::exchange(other.levels_, {});
+        surfaces_ = std::exchange(other.surfaces_, {});
+        failed_ = other.failed_;
         levelWidths_ = other.levelWidths_;
         levelHeights_ = other.levelHeights_;
         levelCount_ = std::exchange(other.levelCount_, 0);
@@ -36,6 +42,12 @@ void SpriteTexture::Release() {
         }
     }
     levelCount_ = 0;
+    for (size_t i = 1; i < surfaces_.size(); ++i) {
+        if (surfaces_[i]) {
+            SDL_FreeSurface(surfaces_[i]);
+        }
+    }
+    surfaces_ = {};
     if (pixels_) {
         SDL_FreeSurface(pixels_);
         pixels_ = nullptr;
@@ -84,46 +96,72 @@ SDL_Surface* HalveSurface(SDL_Surface* src) {
 }
 
 SpriteTexture SpriteTexture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, int maxLevels) {
-    SpriteTexture st;
     if (!surface) {
+        return SpriteTexture();
+    }
+    return Adopt(renderer, SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0), maxLevels);
+}
+
+SpriteTexture SpriteTexture::Adopt(SDL_Renderer* renderer, SDL_Surface* argb, int maxLevels) {
+    SpriteTexture st;
+    if (!argb) {
         return st;
     }
-    SDL_Surface* level = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!level) {
-        return st;
-    }
-    st.width_ = level->w;
-    st.height_ = level->h;
-    st.pixels_ = level;
+    st.renderer_ = renderer;
+    st.pixels_ = argb;
+    st.surfaces_[0] = argb;
+    st.width_ = argb->w;
+    st.height_ = argb->h;
     maxLevels = std::clamp(maxLevels, 1, MaxLevels);
-    SDL_Surface* current = level;
-    for (int i = 0; i < maxLevels && current; ++i) {
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, current);
-        if (!tex) {
+    int w = argb->w;
+    int h = argb->h;
+    for (int i = 0; i < maxLevels; ++i) {
+        st.levelWidths_[i] = w;
+        st.levelHeights_[i] = h;
+        st.levelCount_ = i + 1;
+        if (w < 16 || h < 16) {
             break;
         }
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        st.levels_[i] = tex;
-        st.levelWidths_[i] = current->w;
-        st.levelHeights_[i] = current->h;
-        st.levelCount_ = i + 1;
-        if (i + 1 < maxLevels && current->w >= 16 && current->h >= 16) {
-            SDL_Surface* next = HalveSurface(current);
-            if (current != level) {
-                SDL_FreeSurface(current);
-            }
-            current = next;
-        } else {
-            if (current != level) {
-                SDL_FreeSurface(current);
-            }
-            current = nullptr;
-        }
-    }
-    if (current && current != level) {
-        SDL_FreeSurface(current);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
     }
     return st;
+}
+
+SDL_Surface* SpriteTexture::LevelSurface(int index) const {
+    if (surfaces_[index] || index == 0) {
+        return surfaces_[index];
+    }
+    SDL_Surface* below = LevelSurface(index - 1);
+    if (below) {
+        surfaces_[index] = HalveSurface(below);
+    }
+    return surfaces_[index];
+}
+
+SDL_Texture* SpriteTexture::Level(int index) const {
+    if (index < 0 || index >= levelCount_) {
+        return nullptr;
+    }
+    if (levels_[index]) {
+        return levels_[index];
+    }
+    SDL_Surface* surface = LevelSurface(index);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!tex) {
+        if (!failed_) {
+            failed_ = true;
+            Engine::Log::Error("[ERR][ART] cannot make a texture of " + std::to_string(surface->w) + "x" +
+                               std::to_string(surface->h) + " pixels: " + SDL_GetError());
+        }
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    levels_[index] = tex;
+    return tex;
 }
 
 SDL_Texture* SpriteTexture::Pick(float drawnWidth, float drawnHeight) const {
@@ -135,7 +173,10 @@ SDL_Texture* SpriteTexture::Pick(float drawnWidth, float drawnHeight) const {
             break;
         }
     }
-    return levels_[pick];
+    if (SDL_Texture* tex = Level(pick)) {
+        return tex;
+    }
+    return Level(0);
 }
 
 float SpriteTexture::AlphaAt(float u, float v) const {

@@ -36,6 +36,8 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
     SDL_Window* Handle() const { return window_; }
     bool Offscreen() const { return window_ == nullptr; }
+    // The surface an off-screen window draws into (null for a real window).
+    SDL_Surface* OffscreenSurface() const { return surface_; }
     bool VsyncOn() const { return vsync_; }
     void OutputSize(int& width, int& height) const;
     // Window size in the units mouse events carry (the output size off-screen).

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -279,3 +280,68 @@ TEST_F(OffscreenFrame, MarkupTextFromTheUiLayerDrawsItsColoursSizesAndInlineSpri
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint32_t> ReadFrame(Frontend::Window& window) {
+    std::vector<uint32_t> pixels(540 * 960);
+    SDL_RenderReadPixels(window.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 540 * 4);
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(OffscreenFrame, BlendingStraightIntoTheSurfaceGivesSdlsPixels) {
+    DrawList list;
+    list.clearColor = Background;
+    DrawCommand face = Quad({270, 1500}, {200, 220}, TileFace);
+    face.cornerRadius = 30.0f;
+    face.outlineWidth = 8.0f;
+    face.outlineColor = Outline;
+    face.shadowSoftness = 20.0f;
+    face.shadowOffset = {0.0f, -16.0f};
+    face.shadowColor = Color(0, 0, 0, 0.35f);
+    list.commands.push_back(face);
+    DrawCommand faded = face;
+    faded.center = {700, 1500};
+    faded.color = TileFace.WithAlpha(0.6f);
+    list.commands.push_back(faded);
+    // Larger than a picture composed at first sight: composed on the second frame.
+    DrawCommand board = Quad({540, 900}, {1000, 800}, Green.WithAlpha(0.9f));
+    board.cornerRadius = 40.0f;
+    board.shadowSoftness = 24.0f;
+    board.shadowColor = Color(0, 0, 0, 0.3f);
+    list.commands.push_back(board);
+    list.commands.push_back(Quad({540, 1800}, {1080, 240}, Purple.WithAlpha(0.45f))); // a translucent band
+    DrawCommand apple = Quad({270, 1500}, {160, 150}, Color::White());
+    apple.sprite = sprites_.Intern("emoji/1f34e");
+    list.commands.push_back(apple);
+    DrawCommand fadedApple = apple;
+    fadedApple.center = {700, 1500};
+    fadedApple.color = Color(1.0f, 0.8f, 0.8f, 0.5f);
+    list.commands.push_back(fadedApple);
+    DrawCommand bar = Quad({540, 400}, {700, 60}, Blue);
+    bar.sprite = sprites_.Intern("art/probe_square");
+    bar.fill = Engine::FillParams{Engine::FillMethod::Horizontal, 0.4f, 1, true};
+    list.commands.push_back(bar);
+    // Cut by a plain rectangle mask, half off the canvas.
+    list.masks.push_back(Engine::DrawMask{Engine::Rect{0, 100, 300, 300}, 0.0f, Engine::NoSprite});
+    DrawCommand clipped = face;
+    clipped.center = {60, 250};
+    clipped.mask = 0;
+    list.commands.push_back(clipped);
+
+    std::vector<uint32_t> frames[2];
+    for (int direct = 0; direct < 2; ++direct) {
+        graphics_->Draw().SetDirectTarget(direct ? window_->OffscreenSurface() : nullptr);
+        graphics_->Draw().Draw(list);
+        graphics_->Draw().Draw(list);
+        frames[direct] = ReadFrame(*window_);
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        differing += frames[0][i] != frames[1][i];
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(frames[1][540 * 480 + 270], frames[1][540 * 5 + 5]) << "the frame drew nothing";
+}
