@@ -362,7 +362,8 @@ std::vector<std::string> CheckBands(const std::vector<CurveRow>& rows, double sl
         if (auto prev = rate.find(r.level - 1); prev != rate.end() && r.winRate > prev->second + 0.25 + s) {
             problems.push_back(at + ": more than 25 points easier than the level before it");
         }
-        if (r.hard) {
+        // The first ten levels teach the game: their fifth levels are not made harder yet.
+        if (r.hard && r.level > 10) {
             double sum = 0.0;
             int n = 0;
             for (int32_t d : {-2, -1, 1, 2}) {
@@ -389,7 +390,8 @@ std::vector<std::string> CheckBands(const std::vector<CurveRow>& rows, double sl
     if (n > 0 && (sum / n < 0.55 - s || sum / n > 0.75 + s)) {
         problems.push_back("levels past 100 average " + pct(sum / n) + ": the trend ends between 55 % and 75 %");
     }
-    // Falling: each block of 25 levels is no easier than the block before it (by the block means).
+    // Falling: each block of 25 levels is no easier than the block before it (by the block means, with 3 points
+    // for the noise of 50 deals).
     double previous = 2.0;
     for (int32_t start = 1; start <= 200; start += 25) {
         double bs = 0.0;
@@ -404,7 +406,7 @@ std::vector<std::string> CheckBands(const std::vector<CurveRow>& rows, double sl
             continue;
         }
         const double mean = bs / bn;
-        if (mean > previous + s) {
+        if (mean > previous + 0.03 + s) {
             problems.push_back("levels " + std::to_string(start) + "-" + std::to_string(start + 24) + " average " +
                                pct(mean) + ", more than the block before (" + pct(previous) + ")");
         }

@@ -71,7 +71,10 @@ std::vector<CurveRow> ComputeCurve(LevelSimulator& simulator, int32_t first, int
 // Comma-separated: level,hard,win_rate,boards; win rates in percent with one decimal.
 std::string CurveTable(const std::vector<CurveRow>& rows);
 std::vector<CurveRow> ParseCurveTable(const std::string& text);
-// The bands a designed curve keeps, widened by `slack` points; one line per broken rule.
+// The bands a designed curve keeps, widened by `slack` points; one line per broken rule. Levels 1-10 are won 95 % of
+// the time or more; from level 11 each fifth level lies at least 10 points below the mean of its four neighbours; no
+// level below 30 %, none more than 25 points easier than the one before; blocks of 25 levels do not get easier; the
+// levels past 100 average 55-75 %.
 std::vector<std::string> CheckBands(const std::vector<CurveRow>& rows, double slack = 0.0);
 // A line plot of the win rate by level with the hard levels marked; false with a logged error on failure.
 bool WriteCurvePlot(const std::vector<CurveRow>& rows, const std::filesystem::path& file);
