@@ -15,19 +15,19 @@
 #include "gameplay/tiles/TileCollection.h"
 #include "gameplay/tiles/TileCollectionHub.h"
 #include "gameplay/tray/TileCollectData.h"
+#include "live/dailylogin/DailyLogin.h"
+#include "live/dailylogin/DailyLoginTemplate.h"
 #include "live/liveops/LiveOpsAssets.h"
 #include "live/liveops/LiveOpsCalendar.h"
 #include "live/liveops/LiveOpsContent.h"
 #include "live/liveops/LiveOpsTemplates.h"
-#include "live/dailylogin/DailyLogin.h"
-#include "live/dailylogin/DailyLoginTemplate.h"
 #include "live/spinwheel/SpinWheel.h"
 #include "live/spinwheel/SpinWheelTemplate.h"
 #include "live/zenrush/ZenRushTemplates.h"
-#include "meta/starchest/StarChestSpawnData.h"
 #include "live/zenrush/ZenRushViews.h"
 #include "live/zenrush/ZenRushWeekdayConfig.h"
 #include "meta/lives/EnergySystem.h"
+#include "meta/starchest/StarChestSpawnData.h"
 #include "shell/floaters/GenericFloaterSpawnData.h"
 #include "shell/sound/AudioPlayer.h"
 #include "shell/widgets/ButtonClickAnimationConfig.h"
@@ -301,9 +301,10 @@ void LiveInstaller::Start(QM::Application::InstallContext& root) {
     auto& sprites = root.Runtime().Sprites();
     auto& lookup = state_->rewardLookup;
     lookup.SetName("LiveOpsRewardLookup");
-    const std::pair<const char*, const char*> icons[] = {
-        {"CoinsReward", "art/coin"}, {"MagnetReward", "art/icon_magnet"}, {"ShuffleReward", "art/icon_shuffle"},
-        {"UndoReward", "art/icon_undo"}};
+    const std::pair<const char*, const char*> icons[] = {{"CoinsReward", "art/coin"},
+                                                         {"MagnetReward", "art/icon_magnet"},
+                                                         {"ShuffleReward", "art/icon_shuffle"},
+                                                         {"UndoReward", "art/icon_undo"}};
     for (const auto& [type, art] : icons) {
         lookup.table.push_back({root.Find<QM::Monetization::IAPRewardType>(type), sprites.Intern(art)});
     }

@@ -9,7 +9,9 @@ namespace {
 
 using ExtensionMethods::DateTime;
 
-DateTime Now() { return ExtensionMethods::DateTimeExtensions::DeviceNow(); }
+DateTime Now() {
+    return ExtensionMethods::DateTimeExtensions::DeviceNow();
+}
 
 } // namespace
 

@@ -92,7 +92,8 @@ std::unique_ptr<Object> Build(const DailyLoginViewAssets& a) {
         b.Emoji(tick, "2705")->SetRaycastTarget(false);
         chest->tickImage = tick;
         chest->closed = {b.ArtSprite("chest_wood"), b.ArtSprite("chest_silver"), b.ArtSprite("chest_gold")};
-        chest->open = {b.ArtSprite("chest_wood_open"), b.ArtSprite("chest_silver_open"), b.ArtSprite("chest_gold_open")};
+        chest->open = {b.ArtSprite("chest_wood_open"), b.ArtSprite("chest_silver_open"),
+                       b.ArtSprite("chest_gold_open")};
         view->chests[i] = chest;
         view->dayTexts[i] = Caption(slot, "DayTxt", {0.0f, -110.0f}, {260.0f, 60.0f}, "", 44.0f, Ink);
     }

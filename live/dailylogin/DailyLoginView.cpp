@@ -17,7 +17,9 @@
 namespace QM::Meta {
 namespace {
 
-Engine::TweenSystem& TweensOf(const Engine::Component& c) { return Engine::TweenSystem::Of(*c.GetRuntime()); }
+Engine::TweenSystem& TweensOf(const Engine::Component& c) {
+    return Engine::TweenSystem::Of(*c.GetRuntime());
+}
 
 void SetText(Engine::Text* text, const std::string& value) {
     if (text && text->GetText() != value) {
@@ -139,28 +141,30 @@ Engine::Routine DailyLoginView::Show(bool isResumed) {
 
 void DailyLoginView::ShowDay(int day) {
     const int d = ShownDay(day);
-    if (strip[0]) strip[0]->SetDay(day - 2, day >= 3);
-    if (strip[1]) strip[1]->SetDay(day - 1, day >= 2);
-    if (strip[2]) strip[2]->SetDay(day + 1, false);
-    if (strip[3]) strip[3]->SetDay(day + 2, false);
+    if (strip[0])
+        strip[0]->SetDay(day - 2, day >= 3);
+    if (strip[1])
+        strip[1]->SetDay(day - 1, day >= 2);
+    if (strip[2])
+        strip[2]->SetDay(day + 1, false);
+    if (strip[3])
+        strip[3]->SetDay(day + 2, false);
     SetText(currentDayText, std::to_string(d));
     SetText(dayLabelTxt, "DAY");
     if (dailyRewardPanel && GetRuntime()) {
         dailyRewardPanel->SetActive(true);
         auto& tweens = TweensOf(*this);
-        Engine::Tweens::Scale(tweens, dailyRewardPanel, 0.77f, 0.75f)
-            .SetEase(Engine::Ease::OutBack)
-            .OnComplete([this] {
-                auto& t = TweensOf(*this);
-                if (currentDayRect) {
-                    Engine::Tweens::PunchScale(t, currentDayRect, {0.5f, 0.5f, 0.0f}, 0.5f);
+        Engine::Tweens::Scale(tweens, dailyRewardPanel, 0.77f, 0.75f).SetEase(Engine::Ease::OutBack).OnComplete([this] {
+            auto& t = TweensOf(*this);
+            if (currentDayRect) {
+                Engine::Tweens::PunchScale(t, currentDayRect, {0.5f, 0.5f, 0.0f}, 0.5f);
+            }
+            for (ChestView* c : chests) {
+                if (c) {
+                    Engine::Tweens::Scale(t, c->GetObject(), 0.3f, 0.5f).SetEase(Engine::Ease::OutBack);
                 }
-                for (ChestView* c : chests) {
-                    if (c) {
-                        Engine::Tweens::Scale(t, c->GetObject(), 0.3f, 0.5f).SetEase(Engine::Ease::OutBack);
-                    }
-                }
-            });
+            }
+        });
     }
     // Today's reward: coins, or a chest on chest days.
     RewardValue = CoinRewards[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(CoinRewards.size())))];
@@ -249,9 +253,8 @@ void DailyLoginView::GiveReward(int multiplier) {
             const auto type = RewardValue == -1   ? QM::Chest::ChestType::Common
                               : RewardValue == -2 ? QM::Chest::ChestType::Rare
                                                   : QM::Chest::ChestType::Epic;
-            ShowStarChestEvent->Raise(QM::Chest::StarChestSpawnData(false, type, "Chest_DailyLoginView",
-                                                                    UICloseReasons::DailyLogin,
-                                                                    QM::Chest::ChestCategory::DailyLogin));
+            ShowStarChestEvent->Raise(QM::Chest::StarChestSpawnData(
+                false, type, "Chest_DailyLoginView", UICloseReasons::DailyLogin, QM::Chest::ChestCategory::DailyLogin));
         }
         return;
     }

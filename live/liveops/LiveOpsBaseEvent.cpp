@@ -18,9 +18,13 @@ int DaysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : Days[month - 1];
 }
 
-void LiveOpsBaseEvent::SetClock(DateTime (*clock)()) { g_clock = clock; }
+void LiveOpsBaseEvent::SetClock(DateTime (*clock)()) {
+    g_clock = clock;
+}
 
-DateTime LiveOpsBaseEvent::Clock() { return g_clock ? g_clock() : DateTime::MinValue(); }
+DateTime LiveOpsBaseEvent::Clock() {
+    return g_clock ? g_clock() : DateTime::MinValue();
+}
 
 void LiveOpsBaseEvent::Initialize(EventDate eventStartDate, double eventDuration) {
     if (eventStartDate.date > DaysInMonth(eventStartDate.year, eventStartDate.month)) {
@@ -49,7 +53,9 @@ void LiveOpsBaseEvent::UpdateEndDateTime(EventDate s, double d) {
     endDate.DateTime = end;
 }
 
-void LiveOpsBaseEvent::UpdateEventKey() { eventKey = eventName + "_" + name(); }
+void LiveOpsBaseEvent::UpdateEventKey() {
+    eventKey = eventName + "_" + name();
+}
 
 void LiveOpsBaseEvent::UpdatePrefKeys() {
     inviteKey = eventKey + "_InviteSent";
@@ -58,7 +64,9 @@ void LiveOpsBaseEvent::UpdatePrefKeys() {
     thankYouKey = eventKey + "_ThankYouShown";
 }
 
-bool LiveOpsBaseEvent::IsEventActive() const { return IsEventActiveAt(Clock()); }
+bool LiveOpsBaseEvent::IsEventActive() const {
+    return IsEventActiveAt(Clock());
+}
 
 bool LiveOpsBaseEvent::IsEventActiveAt(DateTime clock) const {
     if (startDate.DateTime.IsMin() || endDate.DateTime.IsMin()) {

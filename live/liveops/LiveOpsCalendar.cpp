@@ -19,10 +19,11 @@ DateTime LiveOpsCalendar::_CurrentTime = DateTime::MinValue();
 
 namespace {
 
-DateTime LiveOpsClock() { return LiveOpsCalendar::_CurrentTime; }
+DateTime LiveOpsClock() {
+    return LiveOpsCalendar::_CurrentTime;
+}
 
-template <typename T>
-bool Contains(const std::vector<T*>& list, const T* item) {
+template <typename T> bool Contains(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -42,7 +43,9 @@ LiveOpsCollectTileConfig* LiveOpsCalendar::LoadConfig(const std::string& path) c
     return it == configs_.end() ? nullptr : it->second.get();
 }
 
-bool LiveOpsCalendar::IsCurrent(const LiveOpsBaseEvent* event) const { return Contains(currentEvents, event); }
+bool LiveOpsCalendar::IsCurrent(const LiveOpsBaseEvent* event) const {
+    return Contains(currentEvents, event);
+}
 
 // ---- Clock and the choice of current events ----
 
@@ -115,8 +118,7 @@ void LiveOpsCalendar::UpdateEventDates() {
 void LiveOpsCalendar::TryLoadEventConfigs(LiveOpsBaseEvent* event) {
     LiveOpsCollectTileConfig* config = LoadConfig(event->GetResourcesPath());
     if (!config) {
-        Engine::Log::Error("[ERR][LIVEOPS] Config not found at " + event->GetResourcesPath() + " for " +
-                           event->name());
+        Engine::Log::Error("[ERR][LIVEOPS] Config not found at " + event->GetResourcesPath() + " for " + event->name());
         return;
     }
     if (Contains(currentEventsConfig, config)) {

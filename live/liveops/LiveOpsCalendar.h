@@ -19,7 +19,7 @@ class Bool;
 namespace QM::Monetization {
 class RewardHandler;
 class TimeBasedBonus;
-}
+} // namespace QM::Monetization
 namespace QM::GamePlay {
 class GameEventWithTileCollect;
 struct TileCollectData;
@@ -57,8 +57,7 @@ public:
     void AddConfig(const std::string& path, std::unique_ptr<LiveOpsCollectTileConfig> config);
     LiveOpsCollectTileConfig* LoadConfig(const std::string& path) const;
     // Keeps an event's tile or tile set for the run.
-    template <typename T>
-    T* Keep(std::unique_ptr<T> asset) {
+    template <typename T> T* Keep(std::unique_ptr<T> asset) {
         T* raw = asset.get();
         ownedAssets_.push_back(std::move(asset));
         return raw;

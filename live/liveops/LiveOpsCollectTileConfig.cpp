@@ -28,8 +28,7 @@ bool FlagSet(const std::string& key) {
 }
 
 // The line is built only when the debug mode is on: the tests below run every frame on the main menu.
-template <typename F>
-void Debug(bool on, F&& line) {
+template <typename F> void Debug(bool on, F&& line) {
     if (on) {
         Engine::Log::Info(line());
     }
@@ -164,17 +163,23 @@ LiveOpsCollectTileConfig::Entry* LiveOpsCollectTileConfig::EntryFor(const Tiles:
 
 bool LiveOpsCollectTileConfig::IsInviteAccepted() const {
     const bool accepted = baseConfig && FlagSet(baseConfig->inviteKey);
-    Debug(enableDebugMode, [&] { return std::string("[Info][LiveOps]IsInviteAccepted: " + std::to_string(accepted ? 1 : 0) +
-                               "; Key:" + (baseConfig ? baseConfig->inviteKey : std::string())); });
+    Debug(enableDebugMode, [&] {
+        return std::string("[Info][LiveOps]IsInviteAccepted: " + std::to_string(accepted ? 1 : 0) +
+                           "; Key:" + (baseConfig ? baseConfig->inviteKey : std::string()));
+    });
     return accepted;
 }
-bool LiveOpsCollectTileConfig::IsRemindMeSet() const { return baseConfig && FlagSet(baseConfig->remindMeKey); }
+bool LiveOpsCollectTileConfig::IsRemindMeSet() const {
+    return baseConfig && FlagSet(baseConfig->remindMeKey);
+}
 bool LiveOpsCollectTileConfig::HasPurchasedEventIAP() const {
     return baseConfig && FlagSet(baseConfig->inAppPurchasedKey);
 }
 bool LiveOpsCollectTileConfig::HasSeenThankYouView() const {
     const bool seen = baseConfig && FlagSet(baseConfig->thankYouKey);
-    Debug(enableDebugMode, [&] { return std::string(std::string("[Info][LiveOps] Has Seen Thank You View: ") + (seen ? "True" : "False")); });
+    Debug(enableDebugMode, [&] {
+        return std::string(std::string("[Info][LiveOps] Has Seen Thank You View: ") + (seen ? "True" : "False"));
+    });
     return seen;
 }
 
@@ -184,7 +189,9 @@ bool LiveOpsCollectTileConfig::IsEventInLastHours(int hours) const {
     }
     const DateTime end = baseConfig->endDate.DateTime;
     const DateTime buffered = end.AddSeconds(-static_cast<int64_t>(hours) * 3600);
-    Debug(enableDebugMode, [&] { return std::string("[Info][LiveOps]BufferedTime: " + buffered.ToString() + ": EndTime: " + end.ToString()); });
+    Debug(enableDebugMode, [&] {
+        return std::string("[Info][LiveOps]BufferedTime: " + buffered.ToString() + ": EndTime: " + end.ToString());
+    });
     const DateTime clock = LiveOpsBaseEvent::Clock();
     return buffered <= clock && clock <= end;
 }
@@ -193,7 +200,9 @@ bool LiveOpsCollectTileConfig::IsEventInLastHours() const {
     return IsEventInLastHours(baseConfig ? baseConfig->timeBuffer : 3);
 }
 
-bool LiveOpsCollectTileConfig::IsEventActive() const { return baseConfig && baseConfig->IsEventActive(); }
+bool LiveOpsCollectTileConfig::IsEventActive() const {
+    return baseConfig && baseConfig->IsEventActive();
+}
 
 bool LiveOpsCollectTileConfig::HasCollectedAllRewards(const Tiles::TileType* type) const {
     Entry* e = EntryFor(type);
@@ -203,7 +212,9 @@ bool LiveOpsCollectTileConfig::HasCollectedAllRewards(const Tiles::TileType* typ
     return e->collectedRewardIndex.GetValue() > e->rewards->GetLastRewardIndex();
 }
 
-bool LiveOpsCollectTileConfig::HasCompletedEvent() const { return HasCollectedAllRewards(_tileType); }
+bool LiveOpsCollectTileConfig::HasCompletedEvent() const {
+    return HasCollectedAllRewards(_tileType);
+}
 
 bool LiveOpsCollectTileConfig::InvitePending() const {
     const int level = Context && Context->GameLevel ? Context->GameLevel->GetValue() : 0;
@@ -306,8 +317,10 @@ Engine::Routine LiveOpsCollectTileConfig::OnMainMenuOpened() {
 
 Engine::Routine LiveOpsCollectTileConfig::TryShowInvite() {
     if (baseConfig) {
-        Debug(enableDebugMode, [&] { return std::string("[Info][LiveOps]InviteSent: " +
-                                   std::to_string(DBManager::GetDatabase().GetInt(baseConfig->inviteKey))); });
+        Debug(enableDebugMode, [&] {
+            return std::string("[Info][LiveOps]InviteSent: " +
+                               std::to_string(DBManager::GetDatabase().GetInt(baseConfig->inviteKey)));
+        });
     }
     if (InvitePending()) {
         if (Entry* e = EventEntry()) {
@@ -363,13 +376,14 @@ Engine::Routine LiveOpsCollectTileConfig::TrySpawnEventsTab() {
     tab->SpawnUI(page);
 }
 
-Engine::Routine LiveOpsCollectTileConfig::OnLevelStarted() { co_return; }
+Engine::Routine LiveOpsCollectTileConfig::OnLevelStarted() {
+    co_return;
+}
 
 Engine::Routine LiveOpsCollectTileConfig::OnLevelComplete() {
     Entry* e = EventEntry();
     const int inLevel = e ? ReadCounter(e->inLevelTilesCollected) : 0;
-    if (IsInviteAccepted() && !IsEventInLastHours() && !HasCompletedEvent() && !HasSeenThankYouView() &&
-        inLevel > 0) {
+    if (IsInviteAccepted() && !IsEventInLastHours() && !HasCompletedEvent() && !HasSeenThankYouView() && inLevel > 0) {
         co_await TrySpawnLevelCompleteEventUI();
     }
 }

@@ -15,8 +15,7 @@ bool ValidName(const std::string& s) {
     return !s.empty() && std::regex_match(s, Pattern);
 }
 
-template <typename T>
-T Value(const json& o, const char* key, T fallback) {
+template <typename T> T Value(const json& o, const char* key, T fallback) {
     auto it = o.find(key);
     if (it == o.end()) {
         return fallback;
@@ -123,16 +122,16 @@ int LoadLiveOpsContent(LiveOpsCalendar& calendar, const json& events, const json
             const std::string bg = Value<std::string>(t, "TileBG", "");
             tile->TileBG = !bg.empty() && lookups.ArtSprite ? lookups.ArtSprite(bg) : Engine::NoSprite;
             const int mutation = Value<int>(t, "mutation", 0);
-            tile->mutation = mutation >= 0 && mutation <= 2 ? static_cast<EventTileMutation>(mutation)
-                                                            : EventTileMutation::NONE;
+            tile->mutation =
+                mutation >= 0 && mutation <= 2 ? static_cast<EventTileMutation>(mutation) : EventTileMutation::NONE;
             event->eventTile = calendar.Keep(std::move(tile));
             event->HasTileSet = Value<bool>(e, "HasTileSet", false);
             if (auto s = e.find("tileSet"); s != e.end() && s->is_array()) {
                 auto set = std::make_unique<LiveOpsEventTileSet>();
                 set->SetName(name + "TileSet");
                 for (const json& picture : *s) {
-                    set->EventTileSprites.push_back(lookups.EmojiSprite ? lookups.EmojiSprite(picture.get<std::string>())
-                                                                        : Engine::NoSprite);
+                    set->EventTileSprites.push_back(
+                        lookups.EmojiSprite ? lookups.EmojiSprite(picture.get<std::string>()) : Engine::NoSprite);
                 }
                 event->LiveOpsEventTileSet = calendar.Keep(std::move(set));
             }

@@ -16,7 +16,9 @@
 namespace QM::LiveOps {
 namespace {
 
-Engine::TweenSystem& TweensOf(const Engine::Component& c) { return Engine::TweenSystem::Of(*c.GetRuntime()); }
+Engine::TweenSystem& TweensOf(const Engine::Component& c) {
+    return Engine::TweenSystem::Of(*c.GetRuntime());
+}
 
 const LiveOpsRewardAnimationSO& Defaults() {
     static const LiveOpsRewardAnimationSO so;
@@ -168,8 +170,8 @@ void LiveOpsRewardVisualization::Fly(Engine::Object* item, Engine::Vec2 from, fl
                    tweens, [] { return 0.0f; },
                    [item, from, c1, c2, to](float t) {
                        const float u = 1.0f - t;
-                       item->Rect().anchoredPosition = from * (u * u * u) + c1 * (3.0f * u * u * t) +
-                                                       c2 * (3.0f * u * t * t) + to * (t * t * t);
+                       item->Rect().anchoredPosition =
+                           from * (u * u * u) + c1 * (3.0f * u * u * t) + c2 * (3.0f * u * t * t) + to * (t * t * t);
                    },
                    1.0f, so.MoveDuration)
                    .SetEase(so.MoveEase)

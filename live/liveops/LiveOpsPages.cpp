@@ -27,7 +27,9 @@
 namespace QM::LiveOps {
 namespace {
 
-Engine::TweenSystem& TweensOf(const Engine::Component& c) { return Engine::TweenSystem::Of(*c.GetRuntime()); }
+Engine::TweenSystem& TweensOf(const Engine::Component& c) {
+    return Engine::TweenSystem::Of(*c.GetRuntime());
+}
 
 void SetText(Engine::Text* text, const std::string& value) {
     if (text && text->GetText() != value) {
@@ -257,7 +259,9 @@ void LiveOpsEventUIUpdater::UpdateTime() {
 
 // ---- Invite ----
 
-LiveOpsCollectTileConfig* LiveOpsInviteView::Config() const { return LiveOps ? LiveOps->FirstConfig() : nullptr; }
+LiveOpsCollectTileConfig* LiveOpsInviteView::Config() const {
+    return LiveOps ? LiveOps->FirstConfig() : nullptr;
+}
 
 void LiveOpsInviteView::OnEnable() {
     if (playButton && playId_ < 0) {
@@ -333,7 +337,9 @@ void LiveOpsInviteView::Init() {
     config->SetFlag(config->baseConfig->inviteKey);
 }
 
-void LiveOpsInviteView::ShowView() { GetObject()->SetActive(true); }
+void LiveOpsInviteView::ShowView() {
+    GetObject()->SetActive(true);
+}
 
 void LiveOpsInviteView::HideView() {
     if (InviteState) {
@@ -398,9 +404,8 @@ Engine::Routine LiveOpsThankYouView::Show(bool /*isResumed*/) {
         TileImage->SetSprite(TileSprite(config));
     }
     if (config) {
-        SetText(messageText, config->HasCompletedEvent()
-                                 ? "You won every reward of the event. Thank you for playing!"
-                                 : "The event ends soon. Thank you for playing!");
+        SetText(messageText, config->HasCompletedEvent() ? "You won every reward of the event. Thank you for playing!"
+                                                         : "The event ends soon. Thank you for playing!");
     }
     if (Sounds) {
         Sounds->PlayClip(Sounds->RewardCollect);
@@ -472,8 +477,8 @@ void EventRewardItem::SetItem(Engine::SpriteId rewardSprite, int index, const Mo
     if (rewardIconImageLocked) {
         rewardIconImageLocked->SetSprite(rewardSprite);
     }
-    const std::string amount =
-        data.RewardType && data.RewardType == CoinReward ? std::to_string(data.Amount) : std::to_string(data.Amount) + "X";
+    const std::string amount = data.RewardType && data.RewardType == CoinReward ? std::to_string(data.Amount)
+                                                                                : std::to_string(data.Amount) + "X";
     SetText(amountTxt, amount);
     SetText(amountTxtLocked, amount);
     SetText(amountTxtCollected, amount);
@@ -524,7 +529,9 @@ void EventCollectTileRewardsView::OnEnable() {
     }
 }
 
-void EventCollectTileRewardsView::OnDisable() { Unclick(closeButton, closeId_); }
+void EventCollectTileRewardsView::OnDisable() {
+    Unclick(closeButton, closeId_);
+}
 
 void EventCollectTileRewardsView::Rebuild() {
     for (EventRewardItem* row : eventRewardItems) {
@@ -547,9 +554,9 @@ void EventCollectTileRewardsView::Rebuild() {
         row->GetObject()->Rect().anchoredPosition = {0.0f, -RowHeight * (static_cast<float>(i) + 0.5f)};
         row->GetObject()->SetActive(true);
         eventRewardItems.push_back(row);
-        const Engine::SpriteId sprite =
-            config->liveOpsRewardLookup ? config->liveOpsRewardLookup->GetRewardSprite(steps[i].Reward.RewardType)
-                                        : Engine::NoSprite;
+        const Engine::SpriteId sprite = config->liveOpsRewardLookup
+                                            ? config->liveOpsRewardLookup->GetRewardSprite(steps[i].Reward.RewardType)
+                                            : Engine::NoSprite;
         row->SetItem(sprite, static_cast<int>(i) + 1, steps[i].Reward);
         const int index = static_cast<int>(i);
         if (index > a) {
@@ -633,7 +640,8 @@ void EventQuitLevel::SetupUI() {
         return;
     }
     char buffer[160];
-    std::snprintf(buffer, sizeof(buffer), "You will lose %d collected tiles.<#ffffff> \nKeep playing to collect rewards!",
+    std::snprintf(buffer, sizeof(buffer),
+                  "You will lose %d collected tiles.<#ffffff> \nKeep playing to collect rewards!",
                   TilesCollected ? TilesCollected->GetValue() : 0);
     SetText(BattlePassDescriptionText, buffer);
     SetActive(BattlePassContainer, true);

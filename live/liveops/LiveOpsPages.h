@@ -3,11 +3,11 @@
 #include "contracts/ISpecialEvent.h"
 #include "core/inventory/IAPReward.h"
 #include "core/ui/UIView.h"
-#include "engine/Math.h"
-#include "engine/render/DrawList.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/render/DrawList.h"
 #include "engine/tween/TweenHandle.h"
 
 #include <functional>

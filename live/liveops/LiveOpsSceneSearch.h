@@ -6,8 +6,7 @@
 namespace QM::LiveOps {
 
 // The first active component of this kind in the loaded scenes (the screens an event hosts its pages on).
-template <typename T>
-T* FindInScenes(Engine::Runtime& runtime) {
+template <typename T> T* FindInScenes(Engine::Runtime& runtime) {
     for (size_t i = 0; i < runtime.SceneCount(); ++i) {
         if (Engine::Object* scene = runtime.SceneAt(i)) {
             if (T* found = scene->GetComponentInChildren<T>()) {

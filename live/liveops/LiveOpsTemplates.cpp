@@ -174,8 +174,8 @@ std::unique_ptr<Object> BuildInvite(const LiveOpsViewAssets& a) {
     view->descriptionTxt->SetWrap(true);
     view->collectTileRewardBar = LargeBar(b, a, panel, {0.0f, -250.0f});
     Engine::Button* play = b.Button(panel, "PlayButton", {0.0f, -500.0f}, {560.0f, 170.0f}, "button_green");
-    view->playButtonText = Caption(play->GetObject(), "Label", {0.0f, 8.0f}, {440.0f, 110.0f}, "START", 70.0f,
-                                   Color::White());
+    view->playButtonText =
+        Caption(play->GetObject(), "Label", {0.0f, 8.0f}, {440.0f, 110.0f}, "START", 70.0f, Color::White());
     view->playButton = play;
     view->closeButton = b.Button(panel, "CloseButton", {400.0f, 580.0f}, {118.0f, 118.0f}, "icon_close");
     view->IsSoundEnabled = a.SoundEnabled;
@@ -232,10 +232,10 @@ EventRewardItem* BuildRow(const LiveOpsViewAssets& a, Object* parent) {
     item->rewardIconImageLocked->SetColor(Color(0.4f, 0.4f, 0.4f, 0.6f));
     item->rewardTitleTxt = Caption(row, "Title", {110.0f, 30.0f}, {300.0f, 60.0f}, "", 44.0f, Ink);
     item->amountTxt = Caption(row, "Amount", {110.0f, -30.0f}, {300.0f, 60.0f}, "", 50.0f, Festive);
-    item->amountTxtLocked = Caption(row, "AmountLocked", {110.0f, -30.0f}, {300.0f, 60.0f}, "", 50.0f,
-                                    Color::FromRgb(0x9a8a70));
-    item->amountTxtCollected = Caption(row, "AmountCollected", {110.0f, 0.0f}, {300.0f, 60.0f}, "", 50.0f,
-                                       Color::FromRgb(0x3f7d2c));
+    item->amountTxtLocked =
+        Caption(row, "AmountLocked", {110.0f, -30.0f}, {300.0f, 60.0f}, "", 50.0f, Color::FromRgb(0x9a8a70));
+    item->amountTxtCollected =
+        Caption(row, "AmountCollected", {110.0f, 0.0f}, {300.0f, 60.0f}, "", 50.0f, Color::FromRgb(0x3f7d2c));
     Object* tick = ViewBuilder::Box(row, "Tick", {310.0f, 0.0f}, {90.0f, 90.0f});
     b.Emoji(tick, "2705")->SetRaycastTarget(false);
     item->collectedTick = tick;
@@ -295,11 +295,12 @@ std::unique_ptr<Object> BuildEventsTab(const LiveOpsViewAssets& a) {
     page->rewardsObject = rewards;
     Caption(rewards, "Hint", {0.0f, 80.0f}, {800.0f, 60.0f}, "Merge event tiles to fill the bar!", 42.0f, Ink, false);
     page->rewardBar = SmallBar(b, a, rewards, {0.0f, -30.0f}, 520.0f);
-    Engine::Button* play = b.Button(card, "PlayButton", {0.0f, -420.0f}, {560.0f, 170.0f}, "button_green", "PLAY", 70.0f);
+    Engine::Button* play =
+        b.Button(card, "PlayButton", {0.0f, -420.0f}, {560.0f, 170.0f}, "button_green", "PLAY", 70.0f);
     page->playButton = play;
     page->playButtonObject = play->GetObject();
-    Engine::Button* remind = b.Button(card, "RemindMeButton", {0.0f, -420.0f}, {560.0f, 170.0f}, "button_blue",
-                                      "REMIND ME", 60.0f);
+    Engine::Button* remind =
+        b.Button(card, "RemindMeButton", {0.0f, -420.0f}, {560.0f, 170.0f}, "button_blue", "REMIND ME", 60.0f);
     page->remindMeButton = remind;
     page->remindMeButtonObject = remind->GetObject();
     Engine::Text* reminded =
@@ -406,10 +407,10 @@ std::unique_ptr<Object> BuildLevelComplete(const LiveOpsViewAssets& a) {
     reward->rewardContainerRect = container;
     reward->rewardImage = Blank(container, "Icon", {0.0f, 20.0f}, {260.0f, 260.0f});
     reward->rewardText = Caption(container, "Amount", {0.0f, -170.0f}, {320.0f, 100.0f}, "", 80.0f, Color::White());
-    reward->collectBtn = b.Button(popup, "CollectButton", {0.0f, -300.0f}, {520.0f, 170.0f}, "button_green",
-                                  "COLLECT", 66.0f);
-    Engine::Button* doubleReward = b.Button(popup, "DoubleRewardButton", {0.0f, -500.0f}, {520.0f, 170.0f},
-                                            "button_blue");
+    reward->collectBtn =
+        b.Button(popup, "CollectButton", {0.0f, -300.0f}, {520.0f, 170.0f}, "button_green", "COLLECT", 66.0f);
+    Engine::Button* doubleReward =
+        b.Button(popup, "DoubleRewardButton", {0.0f, -500.0f}, {520.0f, 170.0f}, "button_blue");
     Caption(doubleReward->GetObject(), "Label", {50.0f, 8.0f}, {360.0f, 100.0f}, "DOUBLE IT", 58.0f, Color::White());
     Object* film2 = ViewBuilder::Box(doubleReward->GetObject(), "Film", {-180.0f, 8.0f}, {90.0f, 90.0f});
     b.Emoji(film2, "1f3ac")->SetRaycastTarget(false);
@@ -440,9 +441,9 @@ std::unique_ptr<Object> BuildInLevel(const LiveOpsViewAssets& a) {
     Engine::Image* bg = nullptr;
     floater->floaterImg = EventTileIcon(b, floaterObject, "Tile", {-80.0f, 0.0f}, 110.0f, &bg);
     for (size_t i = 0; i < 3; ++i) {
-        floater->NotificationText[i] = Caption(floaterObject, "Count" + std::to_string(i),
-                                               {70.0f, 40.0f - 40.0f * static_cast<float>(i)}, {130.0f, 44.0f}, "",
-                                               i == 2 ? 44.0f : 30.0f, i == 2 ? Gold : Color(1.0f, 1.0f, 1.0f, 0.6f));
+        floater->NotificationText[i] =
+            Caption(floaterObject, "Count" + std::to_string(i), {70.0f, 40.0f - 40.0f * static_cast<float>(i)},
+                    {130.0f, 44.0f}, "", i == 2 ? 44.0f : 30.0f, i == 2 ? Gold : Color(1.0f, 1.0f, 1.0f, 0.6f));
     }
     floaterObject->SetActive(false);
     visual->floater = floater;

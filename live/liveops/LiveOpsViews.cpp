@@ -27,7 +27,9 @@ namespace {
 
 using Entry = LiveOpsCollectTileConfig::Entry;
 
-Engine::TweenSystem& TweensOf(const Engine::Component& c) { return Engine::TweenSystem::Of(*c.GetRuntime()); }
+Engine::TweenSystem& TweensOf(const Engine::Component& c) {
+    return Engine::TweenSystem::Of(*c.GetRuntime());
+}
 
 void SetText(Engine::Text* text, const char* value) {
     if (text && text->GetText() != value) {
@@ -66,8 +68,9 @@ int ShownStep(Entry& e) {
     return std::clamp(e.collectedRewardIndex.GetValue(), 0, std::max(last, 0));
 }
 
-bool AllWon(Entry& e) { return e.rewards && e.collectedRewardIndex.GetValue() > e.rewards->GetLastRewardIndex(); }
-
+bool AllWon(Entry& e) {
+    return e.rewards && e.collectedRewardIndex.GetValue() > e.rewards->GetLastRewardIndex();
+}
 
 } // namespace
 
@@ -289,7 +292,8 @@ Engine::Routine EventRewardCollectionView::ShowRewardView(Monetization::IAPRewar
             Engine::Tweens::Fade(tweens, group, 1.0f, 0.3f);
         }
         if (rewardContainerRect) {
-            Engine::Tweens::AnchorPosY(tweens, rewardContainerRect, _rewardFinalY, 1.0f).SetEase(Engine::Ease::OutBounce);
+            Engine::Tweens::AnchorPosY(tweens, rewardContainerRect, _rewardFinalY, 1.0f)
+                .SetEase(Engine::Ease::OutBounce);
         }
     }
     if (Sounds) {
@@ -423,13 +427,14 @@ void LiveOpsLevelCompleteVisualization::Fly(Engine::Object* item, float delay, b
                    tweens, [] { return 0.0f; },
                    [moving, from, c1, c2, to](float t) {
                        const float u = 1.0f - t;
-                       moving->Rect().anchoredPosition = from * (u * u * u) + c1 * (3.0f * u * u * t) +
-                                                         c2 * (3.0f * u * t * t) + to * (t * t * t);
+                       moving->Rect().anchoredPosition =
+                           from * (u * u * u) + c1 * (3.0f * u * u * t) + c2 * (3.0f * u * t * t) + to * (t * t * t);
                    },
                    1.0f, so.MoveDuration)
                    .SetEase(so.MoveEase)
                    .SetTarget(item));
-    seq.Join(Engine::Tweens::Scale(tweens, item, so.MinScale, so.MoveDuration * so.DistancePercent).SetEase(so.MoveEase));
+    seq.Join(
+        Engine::Tweens::Scale(tweens, item, so.MinScale, so.MoveDuration * so.DistancePercent).SetEase(so.MoveEase));
     seq.Append(Engine::Tweens::Scale(tweens, item, 0.0f, so.ScaleOutDuration).SetEase(so.ScaleOutEase));
     seq.OnComplete([this, item, addToBar, last] {
         if (addToBar && bar) {
@@ -480,7 +485,8 @@ void LiveOpsLevelCompleteVisualization::AnimateToTarget(int count) {
                           });
     }
     if (Sounds) {
-        Engine::Tweens::DelayedCall(TweensOf(*this), so.ScaleInDuration, [s = Sounds] { s->PlayClip(s->TileCollection); })
+        Engine::Tweens::DelayedCall(TweensOf(*this), so.ScaleInDuration,
+                                    [s = Sounds] { s->PlayClip(s->TileCollection); })
             .SetRealTime()
             .SetTarget(GetObject());
     }
@@ -512,7 +518,9 @@ float LiveOpsLevelCompleteVisualization::GetTotalDuration() const {
 
 // ---- Reward handler ----
 
-LiveOpsCollectTileConfig* EventRewardHandler::Config() const { return LiveOps ? LiveOps->FirstConfig() : nullptr; }
+LiveOpsCollectTileConfig* EventRewardHandler::Config() const {
+    return LiveOps ? LiveOps->FirstConfig() : nullptr;
+}
 
 int EventRewardHandler::Credited(int inLevel) const {
     const bool doubled = LiveOps && LiveOps->DoubleTilesActive();
@@ -534,9 +542,13 @@ void EventRewardHandler::OnDisable() {
     }
 }
 
-void EventRewardHandler::SetBlocker(bool on) { SetActive(fullScreenInputBlocker, on); }
+void EventRewardHandler::SetBlocker(bool on) {
+    SetActive(fullScreenInputBlocker, on);
+}
 
-void EventRewardHandler::HideDoubleRewardButton() { SetActive(doubleTileBtnObject, false); }
+void EventRewardHandler::HideDoubleRewardButton() {
+    SetActive(doubleTileBtnObject, false);
+}
 
 void EventRewardHandler::UpdateProgressText(Tiles::TileType* type) {
     LiveOpsCollectTileConfig* config = Config();
@@ -569,8 +581,8 @@ Engine::Routine EventRewardHandler::PlayNewTileSpriteProduction() {
     if (config && config->baseConfig && config->baseConfig->LiveOpsEventTileSet) {
         const auto& sprites = config->baseConfig->LiveOpsEventTileSet->EventTileSprites;
         if (!sprites.empty()) {
-            next = sprites[static_cast<size_t>(std::clamp<int>(_previousTileSpriteIndex, 0,
-                                                                static_cast<int>(sprites.size()) - 1))];
+            next = sprites[static_cast<size_t>(
+                std::clamp<int>(_previousTileSpriteIndex, 0, static_cast<int>(sprites.size()) - 1))];
         }
     }
     if (tileCollection) {
@@ -699,7 +711,8 @@ Engine::Routine EventRewardHandler::TryGiveRewardRoutine(Tiles::TileType* type) 
             co_await PlayNewTileSpriteProduction();
         }
         SetBlocker(false);
-        if (!config->HasPurchasedEventIAP() && config->baseConfig && config->baseConfig->canTriggerInApp && i % 2 == 1) {
+        if (!config->HasPurchasedEventIAP() && config->baseConfig && config->baseConfig->canTriggerInApp &&
+            i % 2 == 1) {
             SetBlocker(false);
             if (IAPEvent) {
                 IAPEvent->Invoke();
@@ -729,7 +742,9 @@ void EventRewardHandler::OnDoubleTileButtonPressed() {
     }
 }
 
-void EventRewardHandler::AdHidden(Keel::Ads::FullScreenAd*, bool watched, const std::string&) { OnRVCallBack(watched); }
+void EventRewardHandler::AdHidden(Keel::Ads::FullScreenAd*, bool watched, const std::string&) {
+    OnRVCallBack(watched);
+}
 
 void EventRewardHandler::OnRVCallBack(bool watched) {
     if (watched && !doubleRunning_) {

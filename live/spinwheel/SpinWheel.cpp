@@ -23,7 +23,9 @@ namespace {
 
 using ExtensionMethods::DateTime;
 
-DateTime Now() { return ExtensionMethods::DateTimeExtensions::DeviceNow(); }
+DateTime Now() {
+    return ExtensionMethods::DateTimeExtensions::DeviceNow();
+}
 
 void SetActive(Engine::Object* o, bool on) {
     if (o && o->ActiveSelf() != on) {
@@ -39,7 +41,9 @@ void SpinWheelCooldown::Configure(const nlohmann::json& fields) {
     Keel::Variables::ReadField(fields, "CooldownTimer", CooldownTimer, name());
 }
 
-void SpinWheelCooldown::OnEnable() { PreviousDateTime = Now().Date(); }
+void SpinWheelCooldown::OnEnable() {
+    PreviousDateTime = Now().Date();
+}
 
 int SpinWheelCooldown::GetCoolDownTime() const {
     return static_cast<int>(std::max<int64_t>(CooldownTimer - (Now().seconds - PreviousDateTime.seconds), 0));
@@ -84,9 +88,10 @@ void SpinWheel::SpinTheWheel(float spinTime, int index, int direction) {
     span_ = target - start_;
     time_ = std::max(spinTime, 0.01f);
     elapsed_ = 0.0f;
-    curve_ = animationCurves.empty()
-                 ? Engine::Ease::OutCubic
-                 : animationCurves[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(animationCurves.size())))];
+    curve_ =
+        animationCurves.empty()
+            ? Engine::Ease::OutCubic
+            : animationCurves[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(animationCurves.size())))];
 }
 
 void SpinWheel::Update(float deltaTime) {
@@ -175,7 +180,9 @@ int SpinWheelSystem::RewardAmount() const {
     return selectedRewardMultiplier;
 }
 
-bool SpinWheelSystem::Tutorial() const { return SpinWheelTutorial && SpinWheelTutorial->GetValue(); }
+bool SpinWheelSystem::Tutorial() const {
+    return SpinWheelTutorial && SpinWheelTutorial->GetValue();
+}
 
 void SpinWheelSystem::OnEnable() {
     hasStartedSpinning = hasSpun = false;
@@ -203,9 +210,12 @@ void SpinWheelSystem::OnEnable() {
 }
 
 void SpinWheelSystem::OnDisable() {
-    if (PlayButton && playId_ >= 0) PlayButton->RemoveOnClick(playId_);
-    if (CloseButton && closeId_ >= 0) CloseButton->RemoveOnClick(closeId_);
-    if (ClaimRewardButton && claimId_ >= 0) ClaimRewardButton->RemoveOnClick(claimId_);
+    if (PlayButton && playId_ >= 0)
+        PlayButton->RemoveOnClick(playId_);
+    if (CloseButton && closeId_ >= 0)
+        CloseButton->RemoveOnClick(closeId_);
+    if (ClaimRewardButton && claimId_ >= 0)
+        ClaimRewardButton->RemoveOnClick(claimId_);
     playId_ = closeId_ = claimId_ = -1;
     rewardCollectionTweenSequence_.Kill();
 }
@@ -352,7 +362,7 @@ void SpinWheelSystem::ClaimRewardButtonPressed() {
             CoinsCount->Add("Spin_Wheel", amount, true);
         }
     } else {
-        Inventory::DBPowerUp* stock = selectedRewardName == "Hint" ? HintCount
+        Inventory::DBPowerUp* stock = selectedRewardName == "Hint"   ? HintCount
                                       : selectedRewardName == "Undo" ? UndoCount
                                                                      : ShuffleCount;
         if (stock) {

@@ -54,7 +54,7 @@ std::unique_ptr<Object> Build(const SpinWheelViewAssets& a) {
     Object* outer = ViewBuilder::Box(wheels, "Outer", {0.0f, 0.0f}, {860.0f, 860.0f});
     ViewBuilder::Solid(outer, Color::FromRgb(0xf4b63a), 430.0f)->SetOutline(12.0f, Color::FromRgb(0xc8861e));
     const char* icons[12] = {"icon_shuffle", "icon_magnet", "icon_magnet", "icon_undo", "coin_stack", "icon_undo",
-                             "icon_shuffle", "icon_undo",  "icon_undo",   "icon_undo", "coin",       "icon_shuffle"};
+                             "icon_shuffle", "icon_undo",   "icon_undo",   "icon_undo", "coin",       "icon_shuffle"};
     for (int i = 0; i < 12; ++i) {
         Object* slice = ViewBuilder::Box(outer, "Segment" + std::to_string(i), OnRing(i, 330.0f), {120.0f, 120.0f});
         ViewBuilder::Solid(slice, i % 2 ? Color::FromRgb(0xfff6e2) : Color::FromRgb(0xffe9a3), 60.0f)
@@ -69,9 +69,9 @@ std::unique_ptr<Object> Build(const SpinWheelViewAssets& a) {
     Object* inner = ViewBuilder::Box(wheels, "Inner", {0.0f, 0.0f}, {440.0f, 440.0f});
     ViewBuilder::Solid(inner, Color::FromRgb(0x3f7d2c), 220.0f)->SetOutline(10.0f, Color::FromRgb(0x2a5a1e));
     for (int i = 0; i < 12; ++i) {
-        Engine::Text* label = Caption(inner, "Multiplier" + std::to_string(i), OnRing(i, 165.0f), {90.0f, 60.0f},
-                                      "x" + std::to_string(SpinWheelSystem::InnerPrizes[static_cast<size_t>(i)]), 40.0f,
-                                      Color::White());
+        Engine::Text* label =
+            Caption(inner, "Multiplier" + std::to_string(i), OnRing(i, 165.0f), {90.0f, 60.0f},
+                    "x" + std::to_string(SpinWheelSystem::InnerPrizes[static_cast<size_t>(i)]), 40.0f, Color::White());
         label->GetObject()->SetLocalRotation(-30.0f * static_cast<float>(i));
     }
     system->InnerSpinWheel = inner->AddComponent<SpinWheel>();
@@ -84,8 +84,8 @@ std::unique_ptr<Object> Build(const SpinWheelViewAssets& a) {
 
     Engine::Button* play = b.Button(panel, "PlayButton", {0.0f, -480.0f}, {520.0f, 170.0f}, "button_green");
     Caption(play->GetObject(), "Label", {-40.0f, 8.0f}, {300.0f, 100.0f}, "SPIN", 72.0f, Color::White());
-    system->PlayButtonAdText = Caption(play->GetObject(), "Ad", {170.0f, 8.0f}, {120.0f, 80.0f}, "AD", 48.0f,
-                                       Color::FromRgb(0xfff6e2));
+    system->PlayButtonAdText =
+        Caption(play->GetObject(), "Ad", {170.0f, 8.0f}, {120.0f, 80.0f}, "AD", 48.0f, Color::FromRgb(0xfff6e2));
     system->PlayButton = play;
     Object* hand = ViewBuilder::Box(panel, "TutorialHand", {160.0f, -580.0f}, {150.0f, 150.0f});
     b.Emoji(hand, "1f446")->SetRaycastTarget(false);
@@ -106,7 +106,8 @@ std::unique_ptr<Object> Build(const SpinWheelViewAssets& a) {
         b.Button(reward, "ClaimButton", {130.0f, -110.0f}, {400.0f, 150.0f}, "button_green", "CLAIM", 64.0f);
     reward->SetActive(false);
     system->SpinReward = reward;
-    system->Icons = {b.ArtSprite("icon_magnet"), b.ArtSprite("icon_undo"), b.ArtSprite("icon_shuffle"), b.ArtSprite("coin")};
+    system->Icons = {b.ArtSprite("icon_magnet"), b.ArtSprite("icon_undo"), b.ArtSprite("icon_shuffle"),
+                     b.ArtSprite("coin")};
 
     system->SpinWheelTutorial = a.SpinWheelTutorial;
     system->HintCount = a.Hint;

@@ -29,7 +29,8 @@ Engine::Text* Caption(Object* parent, const std::string& name, Vec2 at, Vec2 siz
     return label;
 }
 
-Object* Icon(const ViewBuilder& b, Object* parent, const std::string& name, Vec2 at, Vec2 size, const std::string& art) {
+Object* Icon(const ViewBuilder& b, Object* parent, const std::string& name, Vec2 at, Vec2 size,
+             const std::string& art) {
     Object* o = ViewBuilder::Box(parent, name, at, size);
     Engine::Image* image = b.Art(o, art);
     image->SetRaycastTarget(false);
@@ -60,7 +61,8 @@ std::unique_ptr<Object> BuildInvite(const ZenRushViewAssets& a) {
     b.Emoji(clockIcon, "23f0")->SetRaycastTarget(false);
     view->TimerText = Caption(clock, "Time", {20.0f, 0.0f}, {280.0f, 62.0f}, "", 44.0f, Color::White());
     Engine::Button* start = b.Button(panel, "StartButton", {0.0f, -420.0f}, {560.0f, 170.0f}, "button_green");
-    view->StartText = Caption(start->GetObject(), "Label", {0.0f, 8.0f}, {460.0f, 110.0f}, "START", 70.0f, Color::White());
+    view->StartText =
+        Caption(start->GetObject(), "Label", {0.0f, 8.0f}, {460.0f, 110.0f}, "START", 70.0f, Color::White());
     view->StartButton = start;
     view->CloseButton = b.Button(panel, "CloseButton", {390.0f, 560.0f}, {118.0f, 118.0f}, "icon_close");
     // The heart's flight to the lives counter of the menu header.

@@ -17,7 +17,9 @@
 namespace QM::ZenRush {
 namespace {
 
-Engine::TweenSystem& TweensOf(const Engine::Component& c) { return Engine::TweenSystem::Of(*c.GetRuntime()); }
+Engine::TweenSystem& TweensOf(const Engine::Component& c) {
+    return Engine::TweenSystem::Of(*c.GetRuntime());
+}
 
 void SetText(Engine::Text* text, const std::string& value) {
     if (text && text->GetText() != value) {
@@ -205,9 +207,10 @@ void ZenRushInviteView::PlayHeartAnimation() {
                        const Engine::Vec2 p0 = all[i == 0 ? 0 : i - 1], p1 = all[i], p2 = all[i + 1],
                                           p3 = all[std::min(i + 2, all.size() - 1)];
                        const float u2 = u * u, u3 = u2 * u;
-                       heart->Rect().anchoredPosition = (p1 * 2.0f + (p2 - p0) * u + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * u2 +
-                                                         (p1 * 3.0f - p0 - p2 * 3.0f + p3) * u3) *
-                                                        0.5f;
+                       heart->Rect().anchoredPosition =
+                           (p1 * 2.0f + (p2 - p0) * u + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * u2 +
+                            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * u3) *
+                           0.5f;
                    },
                    1.0f, v.DurationMovement)
                    .SetEase(v.DurationEase)

@@ -17,7 +17,9 @@ namespace {
 
 using ExtensionMethods::DateTime;
 
-DateTime Now() { return ExtensionMethods::DateTimeExtensions::DeviceNow(); }
+DateTime Now() {
+    return ExtensionMethods::DateTimeExtensions::DeviceNow();
+}
 
 int64_t ToMidnight() {
     const DateTime now = Now();
@@ -47,7 +49,9 @@ std::optional<int64_t> ZenRushTimer::GetTime() const {
     return remaining;
 }
 
-bool ZenRushTimer::IsTimerActive() const { return Now().seconds < Value && GetTime().has_value(); }
+bool ZenRushTimer::IsTimerActive() const {
+    return Now().seconds < Value && GetTime().has_value();
+}
 
 std::string ZenRushTimer::TimeText(int64_t seconds) {
     seconds = std::max<int64_t>(seconds, 0);
@@ -63,14 +67,18 @@ std::string ZenRushTimer::TimeText(int64_t seconds) {
     return buffer;
 }
 
-std::string ZenRushTimer::GetTimerValueInTimeFormat() const { return TimeText(GetTime().value_or(0)); }
+std::string ZenRushTimer::GetTimerValueInTimeFormat() const {
+    return TimeText(GetTime().value_or(0));
+}
 
 std::string ZenRushTimer::GetExpirationTime() const {
     const int64_t left = ToMidnight();
     return left <= 0 ? std::string() : TimeText(left);
 }
 
-bool ZenRushTimer::IsTodayEventExpired() const { return ToMidnight() <= 0; }
+bool ZenRushTimer::IsTodayEventExpired() const {
+    return ToMidnight() <= 0;
+}
 
 void ZenRushTimer::ExpireEvent() {
     if (ZenRushDuration) {
@@ -233,7 +241,9 @@ void ZenRushWeekdayConfig::GiveRewards() {
     }
 }
 
-void ZenRushWeekdayConfig::GiveBoosterReward(int duration) { StartInfiniteLives(duration); }
+void ZenRushWeekdayConfig::GiveBoosterReward(int duration) {
+    StartInfiniteLives(duration);
+}
 
 bool ZenRushWeekdayConfig::CanShowInvite() const {
     const int level = GameLevel ? GameLevel->GetValue() : 0;
@@ -264,7 +274,9 @@ bool ZenRushWeekdayConfig::IsEventExpired() const {
     return Timer ? Timer->IsTodayEventExpired() : true;
 }
 
-bool ZenRushWeekdayConfig::IsEventShown() const { return Now().Date() == _lastEventDate.Date(); }
+bool ZenRushWeekdayConfig::IsEventShown() const {
+    return Now().Date() == _lastEventDate.Date();
+}
 
 bool ZenRushWeekdayConfig::CanShowZenEvent() {
     if (ZenRushBucketValue && ZenRushBucketValue->GetValue() < 0 && Android) {

@@ -92,8 +92,7 @@ protected:
         auto h = rt.Routines().Start(std::move(routine), rt.PersistentHost());
         return Drive([&] { return h.IsRunning(); });
     }
-    template <typename F>
-    int Drive(F running) {
+    template <typename F> int Drive(F running) {
         int shown = 0;
         bool wasOpen = false;
         for (int i = 0; i < 2000 && running(); ++i) {
@@ -185,7 +184,8 @@ TEST_F(EventRewardBar, FiftyCoinsDoubledByTheVideoMakeAHundredAndTheTableStays) 
     holdPopup = true;
     Counters().inLevelTilesCollected.SetValue(10);
     auto h = rt.Routines().Start(handler->TryGiveReward(), rt.PersistentHost());
-    for (int i = 0; i < 100 && !popup->IsOpen(); ++i) rt.Step(0.05f);
+    for (int i = 0; i < 100 && !popup->IsOpen(); ++i)
+        rt.Step(0.05f);
     ASSERT_TRUE(popup->IsOpen());
     EXPECT_EQ(coins.GetValue(), 50) << "the step is paid when the popup shows";
     EXPECT_EQ(Stored("Event_Monthly_COLLECTED_REWARD_INDEX_0"), 1) << "and marked won with it";
@@ -194,7 +194,8 @@ TEST_F(EventRewardBar, FiftyCoinsDoubledByTheVideoMakeAHundredAndTheTableStays) 
     ASSERT_NE(ad.listener, nullptr);
     EXPECT_EQ(ad.last.RewardAmount, 50);
     ad.Finish(true);
-    for (int i = 0; i < 100 && h.IsRunning(); ++i) rt.Step(0.05f);
+    for (int i = 0; i < 100 && h.IsRunning(); ++i)
+        rt.Step(0.05f);
     EXPECT_FALSE(h.IsRunning());
     EXPECT_EQ(coins.GetValue(), 100);
     EXPECT_EQ(popup->rewardText->GetText(), "X100");
@@ -208,7 +209,8 @@ TEST_F(EventRewardBar, AKillOnTheLevelCompleteScreenLosesNoTilesAndPaysNoStepTwi
     levelCompletePanel.Invoke();
     EXPECT_EQ(Stored("Event_Monthly_TOTAL_TILES_0"), 32) << "credited before any step runs";
     auto h = rt.Routines().Start(handler->TryGiveReward(), rt.PersistentHost());
-    for (int i = 0; i < 100 && !popup->IsOpen(); ++i) rt.Step(0.05f);
+    for (int i = 0; i < 100 && !popup->IsOpen(); ++i)
+        rt.Step(0.05f);
     ASSERT_TRUE(popup->IsOpen());
     // The game is killed here: what the store holds is what the next run starts from.
     const int coinsStored = Stored("Coins");
@@ -245,7 +247,8 @@ TEST_F(EventRewardBar, TheCompactBarNeverPassesTheStepAndOpensTheListOrTheInvite
     rt.Step(0.02f);
     ladder.rewardsList[0].TilesCollected = 30;
     Counters().uiCurrentCollected.SetValue(28);
-    for (int i = 0; i < 5; ++i) bar->AddToCurrentTile();
+    for (int i = 0; i < 5; ++i)
+        bar->AddToCurrentTile();
     EXPECT_EQ(Counters().uiCurrentCollected.GetValue(), 30);
     EXPECT_EQ(bar->targetText->GetText(), "30/30");
     int invites = 0, lists = 0;

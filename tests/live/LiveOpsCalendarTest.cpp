@@ -65,7 +65,8 @@ TEST_F(LiveOpsCalendarTest, ChoiceOfCurrentEvents) {
         SetClock(c.y, c.m, c.d, c.h);
         local.Initialize();
         std::vector<std::string> names;
-        for (auto* e : local.currentEvents) names.push_back(e->name());
+        for (auto* e : local.currentEvents)
+            names.push_back(e->name());
         EXPECT_EQ(names, c.current);
         EXPECT_EQ(local.currentEventsConfig.size(), c.current.size());
     }
@@ -184,7 +185,8 @@ TEST_F(LiveOpsCalendarTest, TheInviteThenPagesThenTheThankYouAsTheEventMoves) {
     auto run = [](Engine::Routine r) {
         Engine::Runtime rt;
         auto h = rt.Routines().Start(std::move(r), rt.PersistentHost());
-        for (int i = 0; i < 10 && h.IsRunning(); ++i) rt.Step(0.1f);
+        for (int i = 0; i < 10 && h.IsRunning(); ++i)
+            rt.Step(0.1f);
     };
     level.Value = 10;
     calendar.Initialize();

@@ -28,8 +28,8 @@ protected:
         Clock() = DateTime::FromParts(2026, 5, 10, 12, 0, 0);
         ExtensionMethods::DateTimeExtensions::SetDeviceClock([] { return Clock(); });
         level.Value = 15;
-        ladder.rewardsList = {{1, &coinType, 50, 10, 10, true}, {2, &magnetType, 2, 20, 30, false},
-                              {3, &coinType, 75, 30, 60, false}};
+        ladder.rewardsList = {
+            {1, &coinType, 50, 10, 10, true}, {2, &magnetType, 2, 20, 30, false}, {3, &coinType, 75, 30, 60, false}};
         coins.Key = "Coins";
         magnet.Key = "Magnet";
         shuffle.Key = "Shuffle";
@@ -114,7 +114,8 @@ protected:
 
     std::vector<std::string> Current() const {
         std::vector<std::string> names;
-        for (auto* e : calendar.currentEvents) names.push_back(e->name());
+        for (auto* e : calendar.currentEvents)
+            names.push_back(e->name());
         return names;
     }
 

@@ -1,9 +1,9 @@
+#include "live/spinwheel/SpinWheel.h"
 #include "core/helpers/DateTimeExtensions.h"
 #include "core/inventory/Inventory.h"
 #include "core/variables/DBManager.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Text.h"
-#include "live/spinwheel/SpinWheel.h"
 #include "platform/MemoryPreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(SpinWheelFixture, DrawBands) {
         float r;
         const char* reward;
         int multiplier;
-    } cases[] = {{0.0f, "Hint", 10}, {0.05f, "Hint", 5}, {0.2f, "Undo", 2}, {0.35f, "Shuffle", 1},
+    } cases[] = {{0.0f, "Hint", 10},    {0.05f, "Hint", 5},    {0.2f, "Undo", 2},    {0.35f, "Shuffle", 1},
                  {0.6f, "Coins 10", 1}, {0.9f, "Coins 20", 1}, {1.0f, "Coins 20", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);

@@ -25,8 +25,7 @@ protected:
         source.Set(DateTime::FromParts(2026, 5, 11, 10).seconds); // a Monday
         clock.SetSource(&source);
         Clock() = &clock;
-        ExtensionMethods::DateTimeExtensions::SetDeviceClock(
-            [] { return DateTime::FromUnixSeconds(Clock()->Now()); });
+        ExtensionMethods::DateTimeExtensions::SetDeviceClock([] { return DateTime::FromUnixSeconds(Clock()->Now()); });
         last.Key = "LastZenRustDate";
         bucket.Key = "ZenRushBucketValue";
         timer.Key = "ZenRushTimer";
@@ -44,7 +43,8 @@ protected:
         noAds.BonusDuration = &noAdsDuration;
         noAds.IsActive = &noAdsOn;
         noAds.Clock = &clock;
-        config.EventList = {{ZenRushEventType::NoAdsMaxLives, 1, 300}, {ZenRushEventType::NoAds, 1, 900},
+        config.EventList = {{ZenRushEventType::NoAdsMaxLives, 1, 300},
+                            {ZenRushEventType::NoAds, 1, 900},
                             {ZenRushEventType::MaxLives, 2, 600}};
         config.LastZenRustDate = &last;
         config.ZenRushBucketValue = &bucket;
@@ -144,8 +144,12 @@ TEST_F(ZenRush, TimeTexts) {
     struct Case {
         int64_t seconds;
         const char* text;
-    } cases[] = {{12 * 3600 + 15 * 60, "12H 15M"}, {25 * 60 + 30, "25M 30S"}, {45, "45S"}, {5 * 60 + 3, "05M 03S"},
-                 {7, "07S"}, {-5, "00S"}};
+    } cases[] = {{12 * 3600 + 15 * 60, "12H 15M"},
+                 {25 * 60 + 30, "25M 30S"},
+                 {45, "45S"},
+                 {5 * 60 + 3, "05M 03S"},
+                 {7, "07S"},
+                 {-5, "00S"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(QM::ZenRush::ZenRushTimer::TimeText(c.seconds), c.text);

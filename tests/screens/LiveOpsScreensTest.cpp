@@ -157,8 +157,8 @@ TEST_F(ZenRushScreens, TheInviteStartsTheBoostersAndTheIconTakesItsPlace) {
     RunFor(1.0f);
     Shoot("zen_rush_invite");
     ASSERT_TRUE(Tap("Boot/Popups/ZenRushView/Panel/StartButton"));
-    ASSERT_TRUE(RunUntil([this] { return !Shown("Boot/Popups/ZenRushView") && Shown("Boot/Popups/MainMenuView"); },
-                         20.0f));
+    ASSERT_TRUE(
+        RunUntil([this] { return !Shown("Boot/Popups/ZenRushView") && Shown("Boot/Popups/MainMenuView"); }, 20.0f));
     RunFor(1.0f);
     auto* livesEnd = root->Find<Keel::Variables::DBInt>("InfiniteEnergyEndTime");
     EXPECT_EQ(livesEnd->GetValue(), Sunday + 1800);
