@@ -389,6 +389,17 @@ TEST(ShellEndToEnd, PlaysTheRoadOfALevelThroughTheRealScreens) {
     }
     EXPECT_TRUE(wonLevelEnd);
     EXPECT_FALSE(events("attribution").empty()) << "the generic level-complete token";
+    std::vector<std::string> published;
+    for (const auto& e : events("publisher")) {
+        const std::string name = e["event"];
+        if (name.rfind("level_", 0) == 0) {
+            published.push_back(name + ":" + std::to_string(e["params"]["level"].get<int>()));
+        }
+    }
+    ASSERT_GE(published.size(), 3u);
+    EXPECT_EQ(published[0], "level_start:1");
+    EXPECT_EQ(published[1], "level_complete:1") << "the won level, not the counter after it";
+    EXPECT_EQ(published[2], "level_start:2");
     std::ifstream idFile(profile / "device_id");
     std::string deviceId;
     std::getline(idFile, deviceId);
