@@ -8,7 +8,12 @@
 #include "engine/Log.h"
 #include "gameplay/difficulty/DynamicDifficultyInt.h"
 #include "monetization/piggy/PiggyBankData.h"
+#include "monetization/promotions/PurchasePanelController.h"
 #include "monetization/promotions/SocialRemoteReader.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "monetization/rewards/RewardHandler.h"
 #include "monetization/rewards/TimedBonus.h"
 #include "monetization/store/IAPRecordBook.h"
@@ -357,6 +362,27 @@ void WireShop(InstallContext& root) {
 }
 
 void StartPurchases(InstallContext& root) {
+    // The purchase overlay over every screen; it dims only, so a store that never answers cannot lock the game.
+    Engine::Object* overlay = root.Runtime().PersistentRoot()->CreateChild("PurchaseOverlay");
+    root.OwnPersistentObject(overlay);
+    overlay->SetIsRect(true);
+    overlay->Rect().anchorMin = {0.0f, 0.0f};
+    overlay->Rect().anchorMax = {1.0f, 1.0f};
+    overlay->Rect().sizeDelta = {0.0f, 0.0f};
+    overlay->AddComponent<Engine::Canvas>()->SetSortingOrder(31000);
+    Engine::Object* panel = overlay->CreateChild("Panel");
+    panel->SetIsRect(true);
+    panel->Rect().anchorMin = {0.0f, 0.0f};
+    panel->Rect().anchorMax = {1.0f, 1.0f};
+    panel->Rect().sizeDelta = {0.0f, 0.0f};
+    auto* dim = panel->AddComponent<Engine::Image>();
+    dim->SetColor(Engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    dim->SetRaycastTarget(false);
+    panel->SetActive(false);
+    auto* controller = overlay->AddComponent<M::PurchasePanelController>();
+    controller->PanelImage = dim;
+    controller->StoreIAPViewChanged = root.Find<Keel::Events::GameEventWithBool>("PurchasePanelStatusChange");
+
     // The weekday booster event starts the boosters too; Init runs once per process either way.
     for (const BoosterNames* n : {&DoubleTiles, &InfiniteLives, &InfiniteUndo, &NoAds, &Piggy}) {
         if (auto* b = root.Find<M::TimedBonus>(n->booster)) {
