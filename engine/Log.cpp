@@ -1,6 +1,9 @@
 #include "engine/Log.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -10,6 +13,8 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::string filePath;
+    bool fileFailed = false;
     bool toStderr = true;
     int nextSinkId = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
@@ -19,6 +24,11 @@ LogState& State() {
     static LogState state;
     return state;
 }
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// Written straight to stderr: the one place a failing log can still be heard.
+void ReportOnStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 } // namespace
 
@@ -32,17 +42,55 @@ void Log::Error(std::string_view line) {
     Write(LogLevel::Error, line);
 }
 
-void Log::Write(LogLevel level, std::string_view line) {
+std::string Log::Escape(std::string_view line) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(line.size() + 8);
+    for (char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!IsControl(c)) {
+            out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        }
+    }
+    return out;
+}
+
+void Log::Write(LogLevel level, std::string_view rawLine) {
+    std::string escaped;
+    std::string_view line = rawLine;
+    if (std::any_of(rawLine.begin(), rawLine.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); })) {
+        escaped = Escape(rawLine);
+        line = escaped;
+    }
     LogState& s = State();
     std::vector<std::pair<int, Sink>> sinks;
+    std::string fileFailure;
     {
         std::lock_guard lock(s.mutex);
         if (s.toStderr) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         }
         if (s.file) {
-            std::fprintf(s.file, "%.*s\n", static_cast<int>(line.size()), line.data());
-            std::fflush(s.file);
+            const bool written = std::fprintf(s.file, "%.*s\n", static_cast<int>(line.size()), line.data()) >= 0;
+            if ((std::fflush(s.file) != 0 || !written) && !s.fileFailed) {
+                // Reported once: a full disk would otherwise double every line on stderr.
+                s.fileFailed = true;
+                fileFailure = "[ERR][LOG] The log file " + Escape(s.filePath) + " cannot be written (" +
+                              std::strerror(errno) + "); later lines may be missing from it";
+            }
+        }
+        if (!fileFailure.empty()) {
+            ReportOnStderr(fileFailure);
         }
         if (s.sinks.empty()) {
             return;
@@ -52,21 +100,43 @@ void Log::Write(LogLevel level, std::string_view line) {
     // Sinks run outside the lock so that a sink may log or remove itself.
     for (auto& [id, sink] : sinks) {
         sink(level, line);
+        if (!fileFailure.empty()) {
+            sink(LogLevel::Error, fileFailure);
+        }
     }
 }
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.file) {
-        std::fclose(s.file);
-        s.file = nullptr;
+    std::string failure;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.file) {
+            std::fclose(s.file);
+            s.file = nullptr;
+        }
+        s.filePath = path;
+        s.fileFailed = false;
+        if (path.empty()) {
+            return true;
+        }
+        s.file = std::fopen(path.c_str(), "a");
+        if (s.file) {
+            return true;
+        }
+        failure = "[ERR][LOG] The log file " + Escape(path) + " cannot be opened (" + std::strerror(errno) +
+                  "); this run logs to stderr only";
+        ReportOnStderr(failure);
     }
-    if (path.empty()) {
-        return true;
+    std::vector<std::pair<int, Sink>> sinks;
+    {
+        std::lock_guard lock(s.mutex);
+        sinks = s.sinks;
     }
-    s.file = std::fopen(path.c_str(), "a");
-    return s.file != nullptr;
+    for (auto& [id, sink] : sinks) {
+        sink(LogLevel::Error, failure);
+    }
+    return false;
 }
 
 void Log::SetStderrEnabled(bool enabled) {

@@ -11,6 +11,8 @@ enum class LogLevel { Info, Warning, Error };
 
 // The engine log. Lines carry the bracket tags the game uses ("[INFO][ADS]", "[ERR][DBM]") as part of their text;
 // every line goes to stderr (unless muted), to the profile's log file once one is opened, and to every sink.
+// A line is always one line: control characters in it (a newline inside a name from a server copy) are written
+// escaped, so outside text can never forge a line of its own.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -20,8 +22,11 @@ public:
     static void Error(std::string_view line);
     static void Write(LogLevel level, std::string_view line);
 
-    // Opens (appends to) the log file; an empty path closes it.
+    // Opens (appends to) the log file; an empty path closes it. A file that cannot be opened, or later cannot be
+    // written, is reported on stderr (and to the sinks) even while stderr is muted: losing the log is never silent.
     static bool OpenFile(const std::string& path);
+    // `line` with every control character written as an escape (\n, \r, \t, \xNN); other bytes unchanged.
+    static std::string Escape(std::string_view line);
     static void SetStderrEnabled(bool enabled);
 
     // Sinks let tests read what was logged. The id returned removes the sink again.

@@ -14,6 +14,7 @@
 
 #ifdef QM_HAVE_PLATFORM
 #include "platform/MemoryPreferenceStore.h"
+#include "platform/ProcessSetup.h"
 #include "platform/Profile.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/SystemClockSource.h"
@@ -106,7 +107,8 @@ bool FrontendApp::Start(const LaunchOptions& options, const GameHost& host) {
         p.profileDir = profile->Directory();
         Platform::SecureOwnerOnlyFile(profile->LogPath(), true);
         p.logOpened = Engine::Log::OpenFile(profile->LogPath().string());
-        p.preferences = std::make_unique<Platform::SqlitePreferenceStore>(profile->PreferencesPath());
+        p.preferences =
+            std::make_unique<Platform::SqlitePreferenceStore>(profile->PreferencesPath(), profile->UsedBefore());
     } else {
         Engine::Log::Error("[ERR][PROFILE] the player's data cannot be kept in " + options.profileDir +
                            "; this run keeps it in memory only");
@@ -263,7 +265,7 @@ int FrontendApp::Finish() {
         p.runtime->App().RaiseQuit();
     }
 #ifdef QM_HAVE_PLATFORM
-    if (p.preferences && !p.preferences->Flush()) {
+    if (p.preferences && !p.preferences->Checkpoint()) {
         Engine::Log::Error("[ERR][PROFILE] the player's data could not be saved on quit");
     }
 #endif
@@ -294,6 +296,9 @@ int RunFrontend(int argc, char** argv, const GameHost& host) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), LaunchUsage(program).c_str());
         return 2;
     }
+#ifdef QM_HAVE_PLATFORM
+    Platform::PrepareProcess();
+#endif
     int status = 1;
     {
         FrontendApp app;

@@ -5,9 +5,102 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Frontend {
+namespace {
+
+// SDL_image writes through an SDL_RWops whose errors it does not always see (a buffered file that fails on close
+// reports success), so the picture is encoded into memory and the file is written here, every call checked.
+struct MemoryOutput {
+    std::vector<unsigned char> bytes;
+    size_t at = 0;
+};
+
+MemoryOutput& OutputOf(SDL_RWops* rw) { return *static_cast<MemoryOutput*>(rw->hidden.unknown.data1); }
+
+SDL_RWops* OpenMemoryOutput(MemoryOutput& output) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &output;
+    rw->size = [](SDL_RWops* self) -> Sint64 { return static_cast<Sint64>(OutputOf(self).bytes.size()); };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        MemoryOutput& out = OutputOf(self);
+        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(out.at)
+                                                                         : static_cast<Sint64>(out.bytes.size());
+        const Sint64 target = base + offset;
+        if (target < 0) {
+            return SDL_SetError("seek before the start of the picture");
+        }
+        out.at = static_cast<size_t>(target);
+        return target;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        MemoryOutput& out = OutputOf(self);
+        const size_t total = size * count;
+        if (out.bytes.size() < out.at + total) {
+            out.bytes.resize(out.at + total);
+        }
+        std::memcpy(out.bytes.data() + out.at, data, total);
+        out.at += total;
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes the whole picture; false with the reason on any failed write, sync or close. A regular file that could
+// not be written whole is removed rather than left empty or cut short.
+bool WriteWholeFile(const std::string& file, const std::vector<unsigned char>& bytes, std::string& reason) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            reason = written < 0 ? std::strerror(errno) : "nothing was written";
+            ok = false;
+        } else {
+            done += static_cast<size_t>(written);
+        }
+    }
+    if (ok && regular && ::fsync(fd) != 0) {
+        reason = std::strerror(errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        reason = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok && regular) {
+        ::unlink(file.c_str());
+    }
+    return ok;
+}
+
+} // namespace
 
 std::unique_ptr<SdlSession> SdlSession::Start(bool withDisplay) {
     if (withDisplay) {
@@ -129,10 +222,23 @@ bool Window::SavePng(const std::string& file) const {
                 row[x] |= 0xFF000000u;
             }
         }
-        ok = IMG_SavePNG(shot, file.c_str()) == 0;
+    }
+    std::string reason = ok ? "" : SDL_GetError();
+    if (ok) {
+        MemoryOutput encoded;
+        SDL_RWops* rw = OpenMemoryOutput(encoded);
+        ok = rw && IMG_SavePNG_RW(shot, rw, 0) == 0 && !encoded.bytes.empty();
+        if (rw) {
+            SDL_FreeRW(rw);
+        }
+        if (!ok) {
+            reason = std::string("cannot encode the picture: ") + SDL_GetError();
+        } else {
+            ok = WriteWholeFile(file, encoded.bytes, reason);
+        }
     }
     if (!ok) {
-        Engine::Log::Error("[ERR][WINDOW] cannot write the screenshot " + file + ": " + SDL_GetError());
+        Engine::Log::Error("[ERR][WINDOW] cannot write the screenshot " + file + ": " + reason);
     }
     SDL_FreeSurface(shot);
     return ok;

@@ -28,6 +28,9 @@ public:
 
     // Commits every pending write at once; false (with a logged error) leaves them pending for the next flush.
     virtual bool Flush() = 0;
+    // Flushes, then folds the store's journal into its main file, so that damage to the journal can cost at most
+    // the writes after the last checkpoint. The game calls it at every pause and at quit.
+    virtual bool Checkpoint() { return Flush(); }
 };
 
 } // namespace Platform

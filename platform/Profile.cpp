@@ -131,7 +131,10 @@ std::optional<Profile> Profile::Open(std::string_view explicitDirectory) {
                                ": " + ErrnoText(errno));
         }
     }
-    return Profile(std::move(*directory));
+    Profile profile(std::move(*directory));
+    // Every run of the game logs; a log with lines in it means the game ran here before.
+    profile.usedBefore_ = std::filesystem::file_size(profile.LogPath(), error) > 0 && !error;
+    return profile;
 }
 
 bool Profile::IsSafeName(std::string_view name) {

@@ -27,6 +27,8 @@ public:
     const std::filesystem::path& Directory() const { return directory_; }
     std::filesystem::path PreferencesPath() const { return directory_ / kPreferencesFile; }
     std::filesystem::path LogPath() const { return directory_ / kLogFile; }
+    // Whether the game had run in this profile before Open (its log held lines).
+    bool UsedBefore() const { return usedBefore_; }
     // A file of the profile under a name fixed in the code. A name that would leave the directory (a separator,
     // "." or "..") gives an empty path and a logged error.
     std::filesystem::path ChildPath(std::string_view fileName) const;
@@ -35,6 +37,7 @@ private:
     explicit Profile(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
     std::filesystem::path directory_;
+    bool usedBefore_ = false;
 };
 
 // Replace the file at path with text in one step (a temporary file beside it, synced, then renamed over it), so a

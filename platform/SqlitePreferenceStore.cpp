@@ -3,9 +3,12 @@
 #include "platform/Profile.h"
 
 #include "engine/Log.h"
+#include "platform/Profile.h"
+#include "platform/WalJournal.h"
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -94,7 +97,9 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
 
 } // namespace
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, bool profileUsedBefore)
+    : file_(std::move(file)) {
+    InspectBeforeOpen(profileUsedBefore);
     std::string reason;
     OpenOutcome outcome = TryOpen(reason);
     if (outcome == OpenOutcome::Damaged) {
@@ -118,6 +123,46 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     Flush();
     Close();
+}
+
+void SqlitePreferenceStore::InspectBeforeOpen(bool profileUsedBefore) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file_, error);
+    if (!error && std::filesystem::is_regular_file(status) && std::filesystem::file_size(file_, error) == 0 && !error &&
+        profileUsedBefore) {
+        // SQLite takes an empty file for a new database; in a profile that has run before it is a store that lost
+        // everything it held.
+        Engine::Log::Error("[ERR][DBM] The preferences file " + file_.string() +
+                           " is empty (0 bytes) although this profile was used before: the saved progress is lost "
+                           "and the game starts from defaults");
+    }
+
+    const std::filesystem::path wal = file_.string() + "-wal";
+    if (!std::filesystem::is_regular_file(wal, error)) {
+        return;
+    }
+    std::optional<std::string> bytes = ReadFile(wal);
+    if (!bytes) {
+        return;
+    }
+    const WalJournalReport report = InspectWalJournal(*bytes);
+    if (!report.LosesCommits()) {
+        return;
+    }
+    // Kept beside the file so that what SQLite is about to drop is not gone for good.
+    std::string kept;
+    for (int n = 1; n <= 1000 && kept.empty(); ++n) {
+        std::string candidate = wal.string() + ".damaged-" + std::to_string(n);
+        if (!PathExists(candidate)) {
+            std::filesystem::copy_file(wal, candidate, error);
+            kept = error ? "it could not be kept" : "a copy was kept as " + candidate;
+        }
+    }
+    const std::string what = report.headerValid
+                                 ? std::to_string(report.droppedCommits) + " committed change(s) from a damaged frame on"
+                                 : "any of it (its header is damaged)";
+    Engine::Log::Error("[ERR][DBM] The journal of the preferences file " + file_.string() +
+                       " is damaged: SQLite cannot replay " + what + ", so that progress is lost; " + kept);
 }
 
 SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::TryOpen(std::string& reason) {
@@ -369,6 +414,24 @@ bool SqlitePreferenceStore::Flush() {
     }
     pending_.clear();
     pendingDeleteAll_ = false;
+    return true;
+}
+
+bool SqlitePreferenceStore::Checkpoint() {
+    if (!Flush()) {
+        return false;
+    }
+    if (!db_) {
+        return false;
+    }
+    int logFrames = 0;
+    int checkpointed = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
+    if (rc != SQLITE_OK) {
+        Engine::Log::Error("[ERR][DBM] Could not checkpoint the journal of " + file_.string() + " (" +
+                           Describe(db_, rc) + "); the saved changes stay in the journal");
+        return false;
+    }
     return true;
 }
 

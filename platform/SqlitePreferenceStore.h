@@ -19,9 +19,15 @@ namespace Platform {
 // A file that cannot be opened, is no database, fails its check or has another schema is renamed to
 // "<file>.damaged-<n>" with a logged error and a fresh file takes its place. When no file can be used at all the
 // store keeps working in memory and every flush reports failure.
+//
+// Losses SQLite itself would pass over in silence are logged as errors: an empty (0-byte) file in a profile that
+// was used before, and a write-ahead journal whose committed writes SQLite cannot replay (damaged header or frames);
+// such a journal is kept beside the file as "<file>-wal.damaged-<n>".
 class SqlitePreferenceStore final : public IPreferenceStore {
 public:
-    explicit SqlitePreferenceStore(std::filesystem::path file);
+    // `profileUsedBefore`: the profile held the game's files before this run, so an empty file is a lost store
+    // rather than the first start.
+    explicit SqlitePreferenceStore(std::filesystem::path file, bool profileUsedBefore = false);
     // Flushes what is still pending.
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -40,6 +46,7 @@ public:
     void DeleteAll() override;
 
     bool Flush() override;
+    bool Checkpoint() override;
 
     // False when no database file could be used and the values live in memory only.
     bool IsOpen() const { return db_ != nullptr; }
@@ -52,6 +59,7 @@ private:
     OpenOutcome CreateSchema(std::string& reason);
     OpenOutcome LoadRows(std::string& reason);
     bool MoveAside(std::string& asidePath);
+    void InspectBeforeOpen(bool profileUsedBefore);
     void Close();
     void MarkPending(std::string_view key);
     bool WritePending(std::string& reason);

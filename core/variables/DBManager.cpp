@@ -1,11 +1,13 @@
 #include "core/variables/DBManager.h"
 
+#include "core/variables/ChangeGroup.h"
 #include "core/variables/Database.h"
 #include "engine/Log.h"
 
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Keel::Variables {
 
@@ -14,6 +16,7 @@ struct DBManager::State {
     std::unique_ptr<Database> database;
     std::vector<std::pair<std::string, IDBVariable*>> order;
     std::unordered_map<std::string, IDBVariable*> byKey;
+    std::unordered_set<std::string> deviceKeys;
 };
 
 DBManager::State& DBManager::S() {
@@ -144,10 +147,16 @@ int DBManager::LoadJsonData(const nlohmann::ordered_json& members) {
         Engine::Log::Error("Error saving data : the server copy is not a JSON object");
         return 0;
     }
+    // A restore is one change: a kill part-way must not leave half a server copy over the local save.
+    ChangeGroup restore;
     State& s = S();
     int applied = 0;
     for (auto it = members.begin(); it != members.end(); ++it) {
         const std::string& key = it.key();
+        if (s.deviceKeys.contains(key)) {
+            Engine::Log::Error("[ERR][DBM] Refused restoring key " + key + ": it belongs to this device");
+            continue;
+        }
         auto found = s.byKey.find(key);
         if (found == s.byKey.end()) {
             // Only the image's own variables may be restored: anything else (the level in progress, the device's
@@ -185,6 +194,16 @@ void DBManager::SaveUnknownVariable(const std::string& key, const DBValue& value
     }
 }
 
+void DBManager::KeepOnDevice(const std::string& key) {
+    if (!key.empty()) {
+        S().deviceKeys.insert(key);
+    }
+}
+
+bool DBManager::IsKeptOnDevice(const std::string& key) {
+    return S().deviceKeys.contains(key);
+}
+
 size_t DBManager::RegistryCount() {
     return S().order.size();
 }
@@ -201,6 +220,7 @@ void DBManager::Reset() {
     s.database.reset();
     s.order.clear();
     s.byKey.clear();
+    s.deviceKeys.clear();
 }
 
 } // namespace Keel::Variables

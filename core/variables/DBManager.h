@@ -47,6 +47,11 @@ public:
     // Writes a value no registered variable owns straight into the store, by its kind.
     static void SaveUnknownVariable(const std::string& key, const DBValue& value);
 
+    // Keys that belong to this device alone (its identity): kept in the image for the server's records, never
+    // taken from a server copy.
+    static void KeepOnDevice(const std::string& key);
+    static bool IsKeptOnDevice(const std::string& key);
+
     static size_t RegistryCount();
     static IDBVariable* Registered(const std::string& key);
 

@@ -1,8 +1,10 @@
 #include "core/variables/Database.h"
 
+#include "engine/Log.h"
 #include "platform/IPreferenceStore.h"
 
 #include <limits>
+#include <string>
 
 namespace Keel::Variables {
 
@@ -11,12 +13,18 @@ bool Database::HasKey(const std::string& key) const {
 }
 
 void Database::Save() {
+    // Inside a change group the end of the outermost group commits everything at once.
     if (groupDepth_ > 0) {
-        groupOwesFlush_ = true;
         return;
     }
     if (store_) {
         store_->Flush();
+    }
+}
+
+void Database::Checkpoint() {
+    if (store_ && groupDepth_ == 0) {
+        store_->Checkpoint();
     }
 }
 
@@ -33,7 +41,11 @@ int32_t Database::GetInt(const std::string& key) const {
     }
     int64_t v = store_->GetInt(key, 0);
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-        return 0;
+        // Only a damaged or foreign file holds such a value; the nearest int is the least surprising reading.
+        const int32_t nearest = v < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+        Engine::Log::Error("[ERR][DBM] The stored value " + std::to_string(v) + " of " + key +
+                           " is beyond the int range; reading " + std::to_string(nearest));
+        return nearest;
     }
     return static_cast<int32_t>(v);
 }

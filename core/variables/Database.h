@@ -18,7 +18,10 @@ public:
     explicit Database(Platform::IPreferenceStore* store) : store_(store) {}
 
     virtual bool HasKey(const std::string& key) const;
+    // Commits the pending writes; inside a change group it waits for the group's end.
     virtual void Save();
+    // Commits, then folds the store's journal into its file (at a pause and at quit).
+    void Checkpoint();
     virtual void SetInt(const std::string& key, int32_t value);
     virtual int32_t GetInt(const std::string& key) const;
     virtual void SetFloat(const std::string& key, float value);
@@ -31,21 +34,14 @@ public:
 
     Platform::IPreferenceStore* Store() const { return store_; }
 
-    // The change groups (see ChangeGroup): while one is open a save only marks the store as owing a flush; the end of
-    // the outermost answers whether that flush is now due.
+    // The change groups (see ChangeGroup): while one is open a save commits nothing; the end of the outermost answers
+    // that the group's flush is due (always: its float and text writes must reach the disk with it too).
     static void BeginGroup() { ++groupDepth_; }
-    static bool EndGroup() {
-        if (groupDepth_ > 0 && --groupDepth_ == 0 && groupOwesFlush_) {
-            groupOwesFlush_ = false;
-            return true;
-        }
-        return false;
-    }
+    static bool EndGroup() { return groupDepth_ > 0 && --groupDepth_ == 0; }
     static int GroupDepth() { return groupDepth_; }
 
 private:
     static inline int groupDepth_ = 0;
-    static inline bool groupOwesFlush_ = false;
 
     Platform::IPreferenceStore* store_;
 };

@@ -7,6 +7,7 @@
 #include "meta/lives/EnergySystem.h"
 
 #include <algorithm>
+#include <string>
 
 namespace QM::Meta {
 
@@ -35,8 +36,22 @@ int32_t LimitedEnergyHelper::Max() const {
 int32_t LimitedEnergyHelper::Period() const {
     return LimitedEnergySO ? LimitedEnergySO->TimePerEnergyRefresh : 1800;
 }
+// The stored count comes from the disk or a server copy; outside 0..max it is damage, and the catch-up and the
+// timer would count on from it (2147483647 + 1 wraps).
 int32_t LimitedEnergyHelper::Count() const {
-    return EnergySystem ? EnergySystem->GetEnergyCount() : 0;
+    if (!EnergySystem) {
+        return 0;
+    }
+    const int32_t count = EnergySystem->GetEnergyCount();
+    const int32_t max = std::max(Max(), 0);
+    if (count >= 0 && count <= max) {
+        return count;
+    }
+    const int32_t sound = std::clamp(count, 0, max);
+    Engine::Log::Error("[ERR][LIVES] EnergyCount " + std::to_string(count) + " is outside 0.." + std::to_string(max) +
+                       "; using " + std::to_string(sound));
+    EnergySystem->SetEnergyCount(sound);
+    return sound;
 }
 void LimitedEnergyHelper::SetCount(int32_t count) {
     if (EnergySystem) {
@@ -65,7 +80,16 @@ void LimitedEnergyHelper::Initialize() {
     if (!EnergySystem) {
         return;
     }
+    Count();
     _energyRefillDateString = EnergySystem->GetEnergyRefillDate();
+    const DateTime latest = EnergySystem::Now().AddSeconds(Period());
+    if (latest < _energyRefillDateString) {
+        // No timer runs longer than one period: a later date would restart a full period at every start.
+        Engine::Log::Error("[ERR][LIVES] EnergyRefillTime " + std::to_string(_energyRefillDateString.seconds) +
+                           " lies beyond one refill period; using " + std::to_string(latest.seconds));
+        _energyRefillDateString = latest;
+        EnergySystem->SetEnergyRefillDate(latest);
+    }
     IdleGainCheck();
 }
 
@@ -105,9 +129,9 @@ void LimitedEnergyHelper::Tick() {
         return;
     }
     SetCounter(Counter() - 1);
-    const int32_t delay = Counter() + Period() * (Max() - Count() - 1);
+    const int64_t delay = int64_t{Counter()} + int64_t{Period()} * (int64_t{Max()} - Count() - 1);
     if (delay > 60) {
-        ScheduleNotifications(delay);
+        ScheduleNotifications(static_cast<int32_t>(std::min<int64_t>(delay, NeverScheduled)));
     }
     if (Counter() <= 0) {
         SetCounter(0);
@@ -230,6 +254,13 @@ void InfiniteEnergyHelper::Initialize() {
     }
     _infiniteEnergyEndDateString = EnergySystem->GetInfiniteEnergyEndDate();
     const DateTime now = EnergySystem::Now();
+    const DateTime latest = now.AddSeconds(LongestRun);
+    if (latest < _infiniteEnergyEndDateString) {
+        Engine::Log::Error("[ERR][LIVES] InfiniteEnergyEndTime " + std::to_string(_infiniteEnergyEndDateString.seconds) +
+                           " lies in the far future; using " + std::to_string(latest.seconds));
+        _infiniteEnergyEndDateString = latest;
+        EnergySystem->SetInfiniteEnergyEndDate(latest);
+    }
     if (now > _infiniteEnergyEndDateString) {
         TimeLeft = 0;
         EnergySystem->SetInfiniteEnergyEndDate(DateTime::MinValue());
@@ -253,7 +284,8 @@ void InfiniteEnergyHelper::Tick() {
 }
 
 void InfiniteEnergyHelper::ActivateInfiniteTimer() {
-    TimeLeft += InfiniteEnergySO ? InfiniteEnergySO->_infiniteTimeLimit : 0;
+    const int64_t added = InfiniteEnergySO ? InfiniteEnergySO->_infiniteTimeLimit : 0;
+    TimeLeft = static_cast<int32_t>(std::clamp<int64_t>(int64_t{TimeLeft} + added, 0, LimitedEnergyHelper::NeverScheduled));
     if (EnergySystem) {
         EnergySystem->SetInfiniteEnergyEndDate(EnergySystem::Now().AddSeconds(TimeLeft));
     }

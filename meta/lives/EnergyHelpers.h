@@ -89,6 +89,9 @@ public:
 // The infinite-lives timer: while it runs, starting a level costs nothing.
 class InfiniteEnergyHelper : public EnergyHelper {
 public:
+    // No activation path runs infinite lives this long; a stored end date beyond it is damage (or a forged copy).
+    static constexpr int32_t LongestRun = 30 * 24 * 3600;
+
     QM::Meta::InfiniteEnergySO* InfiniteEnergySO = nullptr;
     QM::Meta::EnergySystem* EnergySystem = nullptr;
     int32_t TimeLeft = 0;

@@ -1,4 +1,5 @@
 #include "frontend/FrontendApp.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -67,7 +68,9 @@ TEST(FrontendApp, HeadlessRunStepsItsFramesThenQuitsOnceAndFlushesThePreferences
 TEST(FrontendApp, GameAskingToQuitEndsTheRun) {
     Frontend::FrontendApp app;
     ASSERT_TRUE(app.Start(Headless("quit_profile", 0), [](Frontend::GameContext& context) {
-        context.runtime.Defer([&context] { context.runtime.App().Quit(); });
+        // The context lives only while the game is built; the deferred call must hold what outlives it.
+        Engine::Runtime* runtime = &context.runtime;
+        context.runtime.Defer([runtime] { runtime->App().Quit(); });
         return true;
     }));
     int frames = 0;
@@ -119,6 +122,19 @@ TEST(FrontendApp, HeadlessScreenshotDrawsTheLastFrameWithoutADisplay) {
     EXPECT_GT(g, b + 40) << std::hex << px;
     SDL_FreeSurface(argb);
     SDL_FreeSurface(shot);
+}
+
+TEST(FrontendApp, ScreenshotThatCannotBeWrittenIsAnErrorAndAFailedRun) {
+    Frontend::LaunchOptions options = Headless("full_disk_profile", 1);
+    options.screenshotFile = "/dev/full";
+    Engine::LogCapture log;
+    Frontend::FrontendApp app;
+    ASSERT_TRUE(app.Start(options, {}));
+    while (app.RunFrame()) {
+    }
+    EXPECT_NE(app.Finish(), 0);
+    EXPECT_TRUE(log.Contains("[ERR][WINDOW] cannot write the screenshot /dev/full"));
+    EXPECT_FALSE(log.Contains("[INFO][SCREENSHOT] wrote"));
 }
 
 TEST(FrontendApp, BadCommandLineExitsWithStatusTwo) {

@@ -1,5 +1,6 @@
 #include "tests/meta/lives/LivesFixture.h"
 
+#include "engine/Log.h"
 #include "meta/lives/EnergyEventManager.h"
 
 namespace {
@@ -187,6 +188,48 @@ TEST_F(LivesFixture, InfiniteTimerEndsOnItsLastTick) {
     Wait(1);
     EXPECT_FALSE(lives->infinite.IsActive());
     EXPECT_EQ(lives->infiniteEnd.GetValue(), NoDate);
+}
+
+TEST_F(LivesFixture, StoredValuesOutOfRangeAreLoggedAndBroughtToTheNearestSoundValue) {
+    struct Case {
+        const char* name;
+        int32_t count;
+        int64_t refillFromNow;
+        int64_t infiniteEndFromNow; // 0: none
+        int32_t countAfter;
+        int32_t counterAfter;
+        bool infiniteAfter;
+    };
+    const Case cases[] = {
+        // The largest int, from a damaged store or a forged server copy: the catch-up's "one more life" wrapped.
+        {"count at the int limit, timer due", INT32_MAX, -10, 0, 5, 0, false},
+        {"count at the int limit, timer running", INT32_MAX, 600, 0, 5, 0, false},
+        {"negative count", -40, 600, 0, 0, 600, false},
+        {"refill date years ahead", 2, 300000000, 0, 2, Period, false},
+        {"refill date beyond the int range", 2, 400000000, 0, 2, Period, false},
+        {"infinite lives for decades", 5, 0, 900000000, 5, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.SetInt("EnergyCount", c.count);
+        store.SetInt("EnergyRefillTime", c.refillFromNow ? now + c.refillFromNow : NoDate);
+        store.SetInt("InfiniteEnergyEndTime", c.infiniteEndFromNow ? now + c.infiniteEndFromNow : NoDate);
+        Engine::LogCapture log;
+        Reopen();
+        EXPECT_TRUE(log.Contains("[ERR][LIVES]"));
+        EXPECT_EQ(lives->count.GetValue(), c.countAfter);
+        EXPECT_LE(lives->counter.GetValue(), Period);
+        if (c.counterAfter) {
+            EXPECT_EQ(lives->counter.GetValue(), c.counterAfter);
+        }
+        EXPECT_EQ(lives->infinite.IsActive(), c.infiniteAfter);
+        EXPECT_LE(lives->infinite.TimeLeft, QM::Meta::InfiniteEnergyHelper::LongestRun);
+        // The timer goes on from sound values: no wrap, no negative lives.
+        Wait(Period + 1);
+        EXPECT_GE(lives->count.GetValue(), 0);
+        EXPECT_LE(lives->count.GetValue(), 5);
+        lives->count.SetValue(5);
+    }
 }
 
 TEST(EnergySystemText, CountdownShowsTotalMinutesAndSeconds) {
