@@ -1,4 +1,5 @@
 #include "app/AppInstaller.h"
+#include "core/variables/DBManager.h"
 
 #include "analytics/AnalyticsSystem.h"
 #include "app/boot/ApplicationBase.h"
@@ -574,6 +575,10 @@ void BuildBootScene(InstallContext& root, Engine::Object& scene) {
 
     auto* ddna = app->AddComponent<DDNAInit>();
     ddna->DDNAUserId = root.Find<V::DBString>("DDNAUserId");
+    if (ddna->DDNAUserId) {
+        // The device's identity is this device's alone: a server copy from another device must not replace it.
+        V::DBManager::KeepOnDevice(ddna->DDNAUserId->Key);
+    }
     ddna->EventAnalytics = root.Service<Platform::Sdk::IEventAnalyticsSdk>();
     ddna->Device = root.Service<Platform::Sdk::IDeviceIdentity>();
     app->AddComponent<DDNATracker>();

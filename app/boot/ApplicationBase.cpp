@@ -142,7 +142,8 @@ void ApplicationBase::OnFirebaseRemoteValuesUpdated() {
 }
 
 void ApplicationBase::FlushStore() {
-    Keel::Variables::DBManager::GetDatabase().Save();
+    // A checkpoint, not only a commit: a journal damaged while the game is away can then cost nothing saved so far.
+    Keel::Variables::DBManager::GetDatabase().Checkpoint();
 }
 
 } // namespace QM::Application

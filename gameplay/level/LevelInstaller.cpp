@@ -4,6 +4,7 @@
 #include "core/install/InstallContext.h"
 #include "contracts/JigsawTileAnimation.h"
 #include "gameplay/board/BoardAssets.h"
+#include "gameplay/layouts/LayoutText.h"
 #include "gameplay/level/LevelAssets.h"
 #include "gameplay/powerups/PowerUpAssets.h"
 #include "gameplay/states/NormalGameState.h"
@@ -12,7 +13,13 @@
 
 namespace QM::GamePlay {
 
+LevelInstaller::~LevelInstaller() {
+    Layouts::LayoutText::SetResources(nullptr);
+}
+
 void LevelInstaller::Create(Application::InstallContext& root) {
+    // Layouts come from the same content as everything else (--content), not from the build's folder.
+    Layouts::LayoutText::SetResources(&root.Resources());
     BoardAssets* board = root.Service<BoardAssets>();
     if (!board) {
         board = &root.AddService(std::make_unique<BoardAssets>(root.Assets(), root.Runtime(), root.Templates(),

@@ -8,6 +8,7 @@ namespace QM::GamePlay {
 // level's own (LevelAssets), reachable as services of the root.
 class LevelInstaller final : public Application::IInstaller {
 public:
+    ~LevelInstaller() override;
     std::string_view Name() const override { return "level"; }
     void Create(Application::InstallContext& root) override;
     void Wire(Application::InstallContext& root) override;

@@ -1,1 +1,1 @@
-list(APPEND QM_APP_TEST_SOURCES root/SaveShapeTest.cpp)
+list(APPEND QM_APP_TEST_SOURCES root/ContentRootTest.cpp root/SaveShapeTest.cpp)

@@ -232,6 +232,22 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCopyCase{"NoLevelMember", std::string("{\"Unrelated\":1}"), 5, 5, false, 0, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SplashState, AForcedServerCopyNeverReplacesTheDeviceIdentity) {
+    RigOptions options;
+    options.scriptedKit = true;
+    options.gameLevel = 2;
+    ShellRig rig(options);
+    auto* deviceId = rig.Find<Keel::Variables::DBString>("DDNAUserId");
+    ASSERT_NE(deviceId, nullptr);
+    deviceId->SetValue("this-device");
+    rig.Step(1);
+    ASSERT_TRUE(rig.kit.HasCallback());
+    rig.kit.Complete(std::string("{\"GameLevel\":6,\"DDNAUserId\":\"forged\\n[INFO] line\",\"force_sync\":true}"));
+    EXPECT_EQ(rig.Find<Keel::Variables::DBInt>("GameLevel")->GetValue(), 6) << "the rest of the copy applies";
+    EXPECT_EQ(deviceId->GetValue(), "this-device");
+    EXPECT_TRUE(rig.logs.Contains("Refused restoring key DDNAUserId"));
+}
+
 TEST(SplashState, ALateServerCopyIsStillAppliedOnceAndAsksForARestart) {
     RigOptions options;
     options.scriptedKit = true;
