@@ -25,10 +25,14 @@ LogState& State() {
     return state;
 }
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+}
 
 // Written straight to stderr: the one place a failing log can still be heard.
-void ReportOnStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void ReportOnStderr(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 } // namespace
 

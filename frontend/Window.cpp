@@ -23,7 +23,9 @@ struct MemoryOutput {
     size_t at = 0;
 };
 
-MemoryOutput& OutputOf(SDL_RWops* rw) { return *static_cast<MemoryOutput*>(rw->hidden.unknown.data1); }
+MemoryOutput& OutputOf(SDL_RWops* rw) {
+    return *static_cast<MemoryOutput*>(rw->hidden.unknown.data1);
+}
 
 SDL_RWops* OpenMemoryOutput(MemoryOutput& output) {
     SDL_RWops* rw = SDL_AllocRW();
@@ -35,8 +37,9 @@ SDL_RWops* OpenMemoryOutput(MemoryOutput& output) {
     rw->size = [](SDL_RWops* self) -> Sint64 { return static_cast<Sint64>(OutputOf(self).bytes.size()); };
     rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
         MemoryOutput& out = OutputOf(self);
-        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(out.at)
-                                                                         : static_cast<Sint64>(out.bytes.size());
+        Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(out.at)
+                                              : static_cast<Sint64>(out.bytes.size());
         const Sint64 target = base + offset;
         if (target < 0) {
             return SDL_SetError("seek before the start of the picture");

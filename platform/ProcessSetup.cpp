@@ -4,6 +4,8 @@
 
 namespace Platform {
 
-void PrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
+void PrepareProcess() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 } // namespace Platform

@@ -158,9 +158,9 @@ void SqlitePreferenceStore::InspectBeforeOpen(bool profileUsedBefore) {
             kept = error ? "it could not be kept" : "a copy was kept as " + candidate;
         }
     }
-    const std::string what = report.headerValid
-                                 ? std::to_string(report.droppedCommits) + " committed change(s) from a damaged frame on"
-                                 : "any of it (its header is damaged)";
+    const std::string what =
+        report.headerValid ? std::to_string(report.droppedCommits) + " committed change(s) from a damaged frame on"
+                           : "any of it (its header is damaged)";
     Engine::Log::Error("[ERR][DBM] The journal of the preferences file " + file_.string() +
                        " is damaged: SQLite cannot replay " + what + ", so that progress is lost; " + kept);
 }

@@ -78,7 +78,8 @@ WalJournalReport InspectWalJournal(std::string_view text) {
             uint32_t f1 = s1;
             Checksum(bigEndian, frame, 8, f0, f1);
             Checksum(bigEndian, frame + kFrameHeaderSize, pageSize, f0, f1);
-            const bool valid = ours && BigEndian(frame) != 0 && f0 == BigEndian(frame + 16) && f1 == BigEndian(frame + 20);
+            const bool valid =
+                ours && BigEndian(frame) != 0 && f0 == BigEndian(frame + 16) && f1 == BigEndian(frame + 20);
             if (valid) {
                 s0 = f0;
                 s1 = f1;

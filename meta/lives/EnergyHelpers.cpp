@@ -256,8 +256,9 @@ void InfiniteEnergyHelper::Initialize() {
     const DateTime now = EnergySystem::Now();
     const DateTime latest = now.AddSeconds(LongestRun);
     if (latest < _infiniteEnergyEndDateString) {
-        Engine::Log::Error("[ERR][LIVES] InfiniteEnergyEndTime " + std::to_string(_infiniteEnergyEndDateString.seconds) +
-                           " lies in the far future; using " + std::to_string(latest.seconds));
+        Engine::Log::Error("[ERR][LIVES] InfiniteEnergyEndTime " +
+                           std::to_string(_infiniteEnergyEndDateString.seconds) + " lies in the far future; using " +
+                           std::to_string(latest.seconds));
         _infiniteEnergyEndDateString = latest;
         EnergySystem->SetInfiniteEnergyEndDate(latest);
     }
@@ -285,7 +286,8 @@ void InfiniteEnergyHelper::Tick() {
 
 void InfiniteEnergyHelper::ActivateInfiniteTimer() {
     const int64_t added = InfiniteEnergySO ? InfiniteEnergySO->_infiniteTimeLimit : 0;
-    TimeLeft = static_cast<int32_t>(std::clamp<int64_t>(int64_t{TimeLeft} + added, 0, LimitedEnergyHelper::NeverScheduled));
+    TimeLeft =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{TimeLeft} + added, 0, LimitedEnergyHelper::NeverScheduled));
     if (EnergySystem) {
         EnergySystem->SetInfiniteEnergyEndDate(EnergySystem::Now().AddSeconds(TimeLeft));
     }

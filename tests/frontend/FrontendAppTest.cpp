@@ -129,7 +129,12 @@ TEST(FrontendApp, ScreenshotThatCannotBeWrittenIsAnErrorAndAFailedRun) {
     options.screenshotFile = "/dev/full";
     Engine::LogCapture log;
     Frontend::FrontendApp app;
-    ASSERT_TRUE(app.Start(options, {}));
+    ASSERT_TRUE(app.Start(options, [](Frontend::GameContext& context) {
+        Engine::Object* canvas = context.runtime.CreateScene("Shot")->CreateChild("Canvas");
+        canvas->SetIsRect(true);
+        canvas->AddComponent<Engine::Canvas>();
+        return true;
+    }));
     while (app.RunFrame()) {
     }
     EXPECT_NE(app.Finish(), 0);

@@ -35,7 +35,8 @@ TEST(Log, OutsideTextCannotForgeALineOfItsOwn) {
 }
 
 TEST(Log, LogFileThatCannotBeOpenedIsReportedOnStderr) {
-    const std::string path = (std::filesystem::path(testing::TempDir()) / "qm-no-such-folder" / "quillmere.log").string();
+    const std::string path =
+        (std::filesystem::path(testing::TempDir()) / "qm-no-such-folder" / "quillmere.log").string();
     Engine::LogCapture log;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Engine::Log::OpenFile(path));
