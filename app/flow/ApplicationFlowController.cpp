@@ -1,5 +1,7 @@
 #include "app/flow/ApplicationFlowController.h"
 
+#include "core/variables/ChangeGroup.h"
+
 #include "analytics/AnalyticsSystem.h"
 #include "app/flow/UISpawner.h"
 #include "contracts/FullScreenAds.h"
@@ -414,6 +416,7 @@ void ApplicationFlowController::OnAppResumed() {
 // ---- Level events ----
 
 void ApplicationFlowController::OnLevelComplete() {
+    Keel::Variables::ChangeGroup change;
     if (GameWins) {
         GameWins->ApplyChange(1);
     }
@@ -437,6 +440,7 @@ void ApplicationFlowController::OnLevelComplete() {
 }
 
 void ApplicationFlowController::OnLevelFail() {
+    Keel::Variables::ChangeGroup change;
     if (DynamicDifficulty) {
         DynamicDifficulty->LevelFail();
     }

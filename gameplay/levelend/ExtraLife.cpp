@@ -1,5 +1,7 @@
 #include "gameplay/levelend/ExtraLife.h"
 
+#include "core/variables/ChangeGroup.h"
+
 #include "core/ui/UIConfig.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenSystem.h"
@@ -10,6 +12,7 @@
 namespace QM::GamePlay {
 
 void ExtraLife::Init() {
+    Keel::Variables::ChangeGroup change;
     _currentCascadeValue = CurrentCascadeIndex ? CurrentCascadeIndex->GetValue() : 0;
     _currentCompletedCascadeValue = CompletedCascadeIndex ? CompletedCascadeIndex->GetValue() : 0;
     if (CurrentCascadeIndex) {
@@ -125,6 +128,8 @@ void ExtraLife::AdShown(Keel::Ads::FullScreenAd*, bool, const std::string&) {
 
 void ExtraLife::AdHidden(Keel::Ads::FullScreenAd*, bool earned, const std::string&) {
     if (earned) {
+        // The revive is one change: the cascade comes back together with what its listeners revert.
+        Keel::Variables::ChangeGroup change;
         if (CompletedCascadeIndex) {
             CompletedCascadeIndex->SetValue(_currentCompletedCascadeValue);
         }

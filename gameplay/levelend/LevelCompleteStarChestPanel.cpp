@@ -1,5 +1,7 @@
 #include "gameplay/levelend/LevelCompleteStarChestPanel.h"
 
+#include "core/variables/ChangeGroup.h"
+
 #include "contracts/ChestSprites.h"
 #include "contracts/StarChestModuleData.h"
 #include "core/ui/UICloseReasons.h"
@@ -51,6 +53,8 @@ void LevelCompleteStarChestPanel::ShowCount() {
 }
 
 void LevelCompleteStarChestPanel::SetupUI() {
+    // Crediting the overshoot is one change: the stars move from the credit to the track together.
+    Keel::Variables::ChangeGroup change;
     try {
         if (ChestImg && ChestSprites) {
             ChestImg->SetSprite(ChestSprites->GetCurrentChestSprite());
@@ -70,6 +74,8 @@ void LevelCompleteStarChestPanel::SetupUI() {
 }
 
 void LevelCompleteStarChestPanel::SetStarsText() {
+    // The level's best stars, the track's count and the overshoot's credit reach the disk together.
+    Keel::Variables::ChangeGroup change;
     const int32_t level = Get(GameLevel) - 1;
     const int32_t stars = Get(StarsAttained);
     if (!levelsPlayedData) {

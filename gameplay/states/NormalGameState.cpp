@@ -1,5 +1,7 @@
 #include "gameplay/states/NormalGameState.h"
 
+#include "core/variables/ChangeGroup.h"
+
 #include "analytics/AnalyticsSystem.h"
 #include "contracts/AnalyticsTracker.h"
 #include "contracts/LiveOpsSystem.h"
@@ -322,6 +324,9 @@ void NormalGameState::TileCollected(Tile* tile) {
     if (BoardTiles->Count() > 0) {
         return;
     }
+    // The board's end is one change: the emptied save, the cascade step or the win with everything the flow
+    // controller writes when it hears of it (wins, level, difficulty) reach the disk together.
+    Keel::Variables::ChangeGroup change;
     // A save belongs to the board it was made on; that board is gone now.
     RemoveExistingSavedGame();
     if (CompletedCascadeIndex) {

@@ -1,5 +1,7 @@
 #include "meta/getmorelives/GetMoreLivesView.h"
 
+#include "core/variables/ChangeGroup.h"
+
 #include "core/inventory/Inventory.h"
 #include "core/ui/UICloseReasons.h"
 #include "engine/Runtime.h"
@@ -90,7 +92,9 @@ void GetMoreLivesView::UpdateTexts() {
     if (!Refs) {
         return;
     }
-    const std::string lives = Refs->PlayerLivesCount ? std::to_string(Refs->PlayerLivesCount->GetValue()) : "0";
+    // While the hearts fly the count shown climbs towards what was already granted.
+    const int32_t count = _refilling ? _shownLives : Refs->PlayerLivesCount ? Refs->PlayerLivesCount->GetValue() : 0;
+    const std::string lives = std::to_string(count);
     Write(Refs->TopIconLivesCountText, lives);
     Write(Refs->BigHeartLivesCount, lives);
     Write(Refs->EnergyRefillCostText, Refs->EnergyRefillCost ? std::to_string(Refs->EnergyRefillCost->GetValue()) : "");
@@ -113,6 +117,7 @@ void GetMoreLivesView::CloseButtonPressed() {
 }
 
 void GetMoreLivesView::FreeRefillButtonPressed() {
+    Keel::Variables::ChangeGroup grant;
     StartRefill();
     if (EnergyRefillFTUE) {
         EnergyRefillFTUE->AnimateOverlayFadeOut();
@@ -156,12 +161,14 @@ void GetMoreLivesView::CoinButtonPressed() {
                 if (!view || !view->Refs || !view->Refs->CoinsCount) {
                     return;
                 }
+                Keel::Variables::ChangeGroup purchase;
                 view->Refs->CoinsCount->Remove("energy_refill", cost);
                 view->StartRefill();
             }));
         }
         return;
     }
+    Keel::Variables::ChangeGroup purchase;
     Refs->CoinsCount->Remove("energy_refill", cost);
     StartRefill();
 }
@@ -169,6 +176,13 @@ void GetMoreLivesView::CoinButtonPressed() {
 void GetMoreLivesView::StartRefill() {
     if (_refilling) {
         return;
+    }
+    // The lives are granted here, with whatever paid for them, in one change: a kill during the hearts' flight
+    // must not keep the coins and lose the lives. The flight only shows the count climbing.
+    Keel::Variables::ChangeGroup grant;
+    _shownLives = Refs && Refs->PlayerLivesCount ? Refs->PlayerLivesCount->GetValue() : 0;
+    if (Refs && Refs->PlayerLivesCount && Refs->PlayerLivesCount->GetValue() < RefilledLives) {
+        Refs->PlayerLivesCount->SetValue(RefilledLives);
     }
     _refilling = true;
     StartRoutine(RefillAnimation());
@@ -208,8 +222,8 @@ void GetMoreLivesView::HeartBounce() {
         if (!view || !view->Refs) {
             return;
         }
-        if (view->Refs->PlayerLivesCount && view->Refs->PlayerLivesCount->GetValue() <= 4) {
-            view->Refs->PlayerLivesCount->ApplyChange(1);
+        if (view->_shownLives < RefilledLives) {
+            view->_shownLives += 1;
         }
         view->UpdateTexts();
         if (view->RefillSound) {

@@ -65,6 +65,8 @@ private:
     Engine::TweenHandle _heartBounceSequence;
     std::vector<std::pair<Engine::Handle<Engine::Button>, int>> _listeners;
     bool _refilling = false;
+    int32_t _shownLives = 0;
+    static constexpr int32_t RefilledLives = 5;
 };
 
 } // namespace QM::Meta

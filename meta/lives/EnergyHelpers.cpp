@@ -2,6 +2,7 @@
 
 #include "core/helpers/DateTimeExtensions.h"
 #include "core/inventory/CounterMath.h"
+#include "core/variables/ChangeGroup.h"
 #include "engine/Log.h"
 #include "meta/lives/EnergyEventManager.h"
 #include "meta/lives/EnergySystem.h"
@@ -77,6 +78,7 @@ void LimitedEnergyHelper::ScheduleNotifications(int32_t delay) {
 }
 
 void LimitedEnergyHelper::Initialize() {
+    Keel::Variables::ChangeGroup change;
     if (!EnergySystem) {
         return;
     }
@@ -140,6 +142,7 @@ void LimitedEnergyHelper::Tick() {
 }
 
 void LimitedEnergyHelper::TimerCompleted() {
+    Keel::Variables::ChangeGroup change;
     const int32_t count = Count() + 1;
     if (count < Max()) {
         SetCount(count);
@@ -157,6 +160,8 @@ bool LimitedEnergyHelper::IsActive() {
 }
 
 bool LimitedEnergyHelper::UseEnergy() {
+    // The count and the refill date change together or not at all.
+    Keel::Variables::ChangeGroup change;
     if (!EnergySystem) {
         return false;
     }
@@ -176,6 +181,7 @@ bool LimitedEnergyHelper::UseEnergy() {
 }
 
 bool LimitedEnergyHelper::TryRefundEnergy() {
+    Keel::Variables::ChangeGroup change;
     Engine::Log::Info("Try Refund Energy");
     if (!IsEnergyDeductedAtStart || !IsEnergyDeductedAtStart->GetValue()) {
         Engine::Log::Info("Energy NOT Refunded");
@@ -194,6 +200,7 @@ void LimitedEnergyHelper::ResetEnergyDeductionFlag() {
 }
 
 void LimitedEnergyHelper::AddEnergy(int n) {
+    Keel::Variables::ChangeGroup change;
     if (!EnergySystem) {
         return;
     }
@@ -249,6 +256,7 @@ void LimitedEnergyHelper::UnRegisterListeners() {
 // ---- infinite lives ----
 
 void InfiniteEnergyHelper::Initialize() {
+    Keel::Variables::ChangeGroup change;
     if (!EnergySystem) {
         return;
     }

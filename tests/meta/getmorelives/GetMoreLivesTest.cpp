@@ -143,6 +143,18 @@ TEST_F(GetMoreLives, CoinRefillFillsToFiveAndClosesWithTheReasonItOpenedWith) {
     EXPECT_EQ(reasons, (std::vector<UICloseReasons>{UICloseReasons::Game}));
 }
 
+TEST_F(GetMoreLives, ARefillPaysAndGrantsInOneCommitBeforeTheHeartsFly) {
+    lives->count.SetValue(1);
+    Open(UICloseReasons::Game);
+    refs->CoinButton->Click();
+    // A kill during the flight keeps both sides of the deal.
+    EXPECT_EQ(store.Committed().GetInt("GmlCoins", -1), 400);
+    EXPECT_EQ(store.Committed().GetInt("EnergyCount", -1), 5);
+    EXPECT_EQ(refs->BigHeartLivesCount->GetText(), "1") << "the count shown climbs with the hearts";
+    Step(2.0f);
+    EXPECT_EQ(refs->BigHeartLivesCount->GetText(), "5");
+}
+
 TEST_F(GetMoreLives, FiveBouncesStopAddingAtFive) {
     lives->count.SetValue(3);
     Open(UICloseReasons::Home);
