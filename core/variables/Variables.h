@@ -40,10 +40,10 @@ public:
     virtual void SetValue(int32_t value) { Value = value; }
     virtual void SetValue(const Int& variable) { Value = variable.Value; }
     // Saturates at the int range: a counter taken from a server copy at the limit must not wrap.
-    virtual void ApplyChange(int32_t amount) { Value = SaturatingAdd(Value, amount); }
-    virtual void ApplyChange(const Int& variable) { Value = SaturatingAdd(Value, variable.Value); }
+    virtual void ApplyChange(int32_t amount) { Value = AddWithoutWrap(Value, amount); }
+    virtual void ApplyChange(const Int& variable) { Value = AddWithoutWrap(Value, variable.Value); }
 
-    static int32_t SaturatingAdd(int32_t a, int32_t b) {
+    static int32_t AddWithoutWrap(int32_t a, int32_t b) {
         int32_t sum = 0;
         if (__builtin_add_overflow(a, b, &sum)) {
             return b > 0 ? INT32_MAX : INT32_MIN;
