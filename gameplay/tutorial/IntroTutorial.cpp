@@ -55,14 +55,21 @@ Engine::Routine IntroTutorial::Execute() {
         co_return;
     }
     Engine::Handle<IntroTutorial> self = HandleAs<IntroTutorial>();
+    // The guided tiles are taken while the board is whole: a tap during the wait moves tiles off the board list.
+    Engine::Handle<Tile> guided[3];
+    for (int i = 0; i < 3; ++i) {
+        if (Tile* t = BoardTiles->list[static_cast<size_t>(GuidedFirst + i)]) {
+            guided[i] = t->HandleAs<Tile>();
+        }
+    }
     co_await Engine::WaitSeconds(1.0);
     IntroTutorial* me = self.Get();
     if (!me) {
         co_return;
     }
-    Engine::Handle<Tile> guided[3];
-    for (int i = 0; i < 3; ++i) {
-        guided[i] = BoardTiles->list[static_cast<size_t>(GuidedFirst + i)]->HandleAs<Tile>();
+    if (!guided[0].Get() || !guided[1].Get() || !guided[2].Get() || !IsFree(guided[2].Get())) {
+        // The player went ahead of the guide; there is nothing left to point at.
+        co_return;
     }
     me->MakeFreeTilesUntouchable(nullptr);
     if (TutorialText) {
