@@ -147,10 +147,7 @@ void AnalyticsOALogger::LevelStepEvent(int32_t level) {
            data);
 }
 
-void AnalyticsOALogger::LevelFailedEvent(int32_t level) {
-    if (!Tracker) {
-        return;
-    }
+nlohmann::ordered_json AnalyticsOALogger::LevelEndData() {
     PlayerState(true);
     nlohmann::ordered_json data;
     BaseLevel(data);
@@ -161,6 +158,14 @@ void AnalyticsOALogger::LevelFailedEvent(int32_t level) {
     data["tray_limit"] = Read(TotalTraySlots);
     data["tray_slots_remaining"] = TraySlotsRemaining();
     data["device_time"] = DeviceTime ? DeviceTime() : std::string();
+    return data;
+}
+
+void AnalyticsOALogger::LevelFailedEvent(int32_t level) {
+    if (!Tracker) {
+        return;
+    }
+    const nlohmann::ordered_json data = LevelEndData();
     Report("level_fail",
            {{"level", level},
             {"attempt", Tracker->GetLevelAttempts()},
@@ -174,16 +179,7 @@ void AnalyticsOALogger::LevelAbandoned(int32_t level) {
     if (!Tracker) {
         return;
     }
-    PlayerState(true);
-    nlohmann::ordered_json data;
-    BaseLevel(data);
-    data["tile_left_pct"] = Tracker->GetTilesLeftPercentage();
-    data["booster_used"] = BoosterUsed();
-    data["rv_used"] = RVUsedText();
-    data["live_ops_tiles_collected"] = LiveOpsTilesCollected ? LiveOpsTilesCollected() : 0;
-    data["tray_limit"] = Read(TotalTraySlots);
-    data["tray_slots_remaining"] = TraySlotsRemaining();
-    data["device_time"] = DeviceTime ? DeviceTime() : std::string();
+    const nlohmann::ordered_json data = LevelEndData();
     Report("level_abandoned",
            {{"level", level},
             {"attempt", Tracker->GetLevelAttempts()},

@@ -69,6 +69,8 @@ private:
     void ResetWatched();
     void PlayerState(bool withLevel);
     void BaseLevel(nlohmann::ordered_json& data) const;
+    // The player state and the additional data a failed and an abandoned level share.
+    nlohmann::ordered_json LevelEndData();
     void Lifetime(nlohmann::ordered_json& data, bool withBoosterUsed) const;
     std::string BoosterUsed() const;
     int32_t TraySlotsRemaining() const;
